@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds every preset and runs every test:
+# native debug (AddressSanitizer + UndefinedBehaviorSanitizer), native release
+# and the Windows programs under wine, in one ctest run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake ninja-build g++ clang libgtest-dev googletest libbenchmark-dev
+          g++-mingw-w64-x86-64-posix wine64 xvfb xauth xdotool)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "== installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+for preset in windows release debug; do
+  echo "== build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+# One wine prefix for the whole run: set up once (about 10 s), shared by every
+# Windows test through one persistent wineserver, removed at the end.
+WINEPREFIX=$(mktemp -d /tmp/torva-wine.XXXXXX)
+export WINEPREFIX WINEDEBUG=-all
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+echo "== tests (native and Windows)"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -e
+  wineboot -i >/dev/null 2>&1
+  wineserver -p >/dev/null 2>&1 &
+  ctest --preset debug "$@"
+' ctest "$@"
