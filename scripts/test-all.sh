@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ clang libgtest-dev googletest libbenchmark-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev
           g++-mingw-w64-x86-64-posix wine64 xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do
@@ -17,7 +17,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-for preset in windows release debug; do
+for preset in windows release debug fuzz; do
   echo "== build $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
@@ -40,3 +40,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wineserver -p >/dev/null 2>&1 &
   ctest --preset debug "$@"
 ' ctest "$@"
+
+# Each fuzz target runs for a while on a copy of its seed corpus; a crash,
+# leak or sanitizer report fails the run. A run narrowed by ctest arguments
+# skips this.
+if [ $# -eq 0 ]; then
+  scripts/fuzz-all.sh "${TORVA_FUZZ_SECONDS:-30}"
+fi

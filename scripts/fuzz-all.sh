@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of the fuzz preset for the given number of
+# seconds (default 30) on a scratch copy of its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+shopt -s nullglob
+targets=(build/fuzz/fuzz/*_fuzzer)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "== no fuzz targets built"
+  exit 0
+fi
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  work=$(mktemp -d /tmp/torva-fuzz.XXXXXX)
+  seeds="fuzz/corpus/${name%_fuzzer}"
+  [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+  echo "== fuzz $name for ${seconds}s"
+  (cd "$work" && "$OLDPWD/$target" -max_total_time="$seconds" -print_final_stats=0 . \
+      > fuzz.log 2>&1) || { tail -40 "$work/fuzz.log"; echo "fuzz $name FAILED (inputs in $work)"; exit 1; }
+  tail -1 "$work/fuzz.log"
+  rm -rf "$work"
+done
