@@ -5,6 +5,17 @@
 // Failures of these operations are not returned to the caller (the programs
 // never look at them): each one records a code in the kit's error state,
 // which tests may read and the programs never do.
+//
+// Every name and path that an operation takes loses its trailing blanks
+// first. Names are matched without regard to letter case on both platforms.
+// On POSIX the kit also accepts the Windows form of a path: backslashes stand
+// for slashes, and a leading drive "C:" stands for the folder named by the
+// environment variable TORVA_DRIVE_C (default: $HOME/.torva/c), so that
+// "C:\TORVA\PROGS\VELMO.EXE" is $TORVA_DRIVE_C/TORVA/PROGS/VELMO.EXE. On POSIX
+// a name that begins with "." is hidden.
+//
+// Paths longer than the platform takes (259 characters on Win32, the
+// system's own limits on POSIX) make the operation fail with kErrorNameTooLong.
 #pragma once
 
 #include <memory>
@@ -25,50 +36,91 @@ enum class RenameMode {
   kReplaceFile,   // an existing FILE of the new name is replaced; a folder still blocks
 };
 
+// Codes of the error state. A failure of the same kind records the same code
+// on both platforms.
+inline constexpr int kErrorNone = 0;
+inline constexpr int kErrorNotFound = 1;      // no such file, folder or program; no match
+inline constexpr int kErrorExists = 2;        // the new name is taken already
+inline constexpr int kErrorAccessDenied = 3;  // the system refused (read-only, in use, rights)
+inline constexpr int kErrorIsFolder = 4;      // a folder where a file is needed
+inline constexpr int kErrorNameTooLong = 5;   // a path longer than the platform takes
+inline constexpr int kErrorSameFile = 6;      // copy source and target are one file
+inline constexpr int kErrorCannotStart = 7;   // the program exists but cannot be run
+inline constexpr int kErrorNoWindow = 8;      // the root window could not be created
+inline constexpr int kErrorOther = 99;        // any other failure the system reports
+
 class Kit {
  public:
   virtual ~Kit() = default;
 
   // Start-up, once per process; later calls do nothing.
   virtual void initialise() = 0;
-  // Creates the hidden root window with this caption. Returns false when it
-  // cannot be created; the kit has then shown its own error box, and the
-  // caller ends with exit status 0.
+  // Creates the hidden root window with this caption (trailing blanks
+  // removed); it is never shown. Returns false when it cannot be created; the
+  // kit has then shown its own error box, and the caller ends with exit
+  // status 0. On POSIX there is no window: true, nothing happens.
   virtual bool open_root_window(std::string_view title) = 0;
+  // Destroys the root window, if there is one.
   virtual void close_root_window() = 0;
 
   // Argument n (n >= 1) of the process's command line, whole; empty when
-  // there is no such argument.
+  // there is no such argument. Win32 splits the process command line: only
+  // blanks separate words; a word that begins with a double quote runs to the
+  // next double quote, blanks included, takes neither quote and the character
+  // after the closing quote is passed over; a word beginning with two double
+  // quotes, or a lone double quote before the end of the line, is no word.
+  // POSIX returns the process's arguments as the system gave them to main.
   virtual std::string argument(int n) = 0;
 
   // The plain files of the current folder whose names match the pattern
-  // ('*' any run, '?' one character, letter case ignored), hidden entries
-  // and folders left out, in the platform's search order (not sorted).
+  // ('*' any run, '?' one character, letter case ignored; a pattern ending in
+  // ".*" also matches names without a dot), hidden entries and folders left
+  // out, in the platform's search order (not sorted). No match, or a folder
+  // that cannot be searched, gives an empty list.
   virtual std::vector<std::string> list_files(std::string_view pattern) = 0;
 
-  // Copies a file, replacing a target file of that name. A copy whose source
-  // and target denote the same file changes nothing.
+  // Copies a file, replacing a target file of that name (in whatever letter
+  // case it exists). A copy whose source and target are the same text does
+  // nothing; one whose source and target denote the same file by two
+  // spellings changes nothing and records kErrorSameFile. A failed copy
+  // leaves the target as it was.
   virtual void copy_file(std::string_view from, std::string_view to) = 0;
   // Makes the path the current folder; on failure the current folder stays.
   virtual void change_dir(std::string_view path) = 0;
   // Starts the program named by the first word of the command line (never
   // through a shell) in a console of its own, with the current folder and
-  // environment; waits for its end when flags hold kWaitForEnd. A program
-  // that cannot be started makes the call return at once.
+  // environment and no open handle of the caller; ".exe" is added to that
+  // word when it has no extension. The program is sought in the folder of the
+  // running program file first, then in the current folder, then in the
+  // system's folders and the search path. A hidden console on POSIX means the
+  // program's standard streams are the null device; a shown one shares the
+  // caller's. Waits for its end when flags hold kWaitForEnd. A blank command
+  // does nothing; a program that cannot be started makes the call return at
+  // once. The exit status is not passed on.
   virtual void run_command(std::string_view command_line, unsigned flags) = 0;
   // Deletes every file of the current folder that matches the pattern or
-  // name (hidden files included, folders never).
+  // name (hidden files included, folders never). A file that cannot be
+  // deleted stays and records an error; the other matches are still deleted.
+  // No match records kErrorNotFound.
   virtual void delete_files(std::string_view pattern) = 0;
-  // True only when a file (not a folder) of that name exists; letter case ignored.
+  // True only when a file (not a folder) of that name exists; letter case
+  // ignored; a blank name gives false.
   virtual bool file_exists(std::string_view name) = 0;
+  // Gives a file a new name. Nothing changes (and an error is recorded) when
+  // the old file is missing or, in the mode's terms, the new name is taken; a
+  // blank old or new name does nothing.
   virtual void rename_file(std::string_view from, std::string_view to, RenameMode mode) = 0;
-  // A modal box with one OK button; returns when it is answered.
+  // A modal box with one OK button, owned by no window, trailing blanks
+  // removed from text and caption; returns when it is answered. On POSIX the
+  // text goes to standard error, and the call waits for Enter only when
+  // standard input is a terminal.
   virtual void message_box(Icon icon, std::string_view text, std::string_view caption) = 0;
 
   // Appends one line and CR LF to the trace file, handed straight to the
   // system. The file ("debug", else "debug.txt", else "debug.dat" in the
   // current folder) is created, replacing an earlier one, at the first line
-  // of the process; when none can be created every line is dropped.
+  // of the process and stays open for reading by others until the kit is
+  // destroyed; when none can be created every line is dropped.
   virtual void trace_line(std::string_view line) = 0;
 
   // The window kit error state: the code of the last failure, 0 for none.
@@ -81,7 +133,7 @@ class Kit {
   int error_state_ = 0;
 };
 
-// The kit of the platform this program was built for.
+// The kit of the platform this program was built for. One per process.
 std::unique_ptr<Kit> make_platform_kit();
 
 }  // namespace torva::kit

@@ -1,0 +1,35 @@
+// How the POSIX kit turns the names its callers give (Windows form, letter
+// case ignored) into paths of the file system.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace torva::kit::posix {
+
+// The folder that the drive "C:" stands for: the environment variable
+// TORVA_DRIVE_C when it is set and not empty, else $HOME/.torva/c, which
+// needs no root rights.
+std::string drive_c_root();
+
+// The POSIX form of a name: every backslash becomes a slash, and a leading
+// "C:" (either case) becomes drive_c_root().
+std::string to_posix_path(std::string_view name);
+
+// The name of the entry of the folder that equals name ignoring letter case:
+// name itself when it exists as written, else the first such entry in byte
+// order; nothing when there is none or the folder cannot be read.
+std::optional<std::string> entry_ignoring_case(const std::string& folder, std::string_view name);
+
+// The path with each part replaced by the existing entry of that name
+// ignoring letter case (entry_ignoring_case). Parts from the first missing
+// one on stay as written, so that a file can be created under the name given.
+// Empty parts ("a//b") are dropped.
+std::string resolve_ignoring_case(std::string_view path);
+
+// to_posix_path, then resolve_ignoring_case: the path of the file system that
+// a kit name denotes.
+std::string host_path(std::string_view name);
+
+}  // namespace torva::kit::posix

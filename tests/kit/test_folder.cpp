@@ -1,0 +1,73 @@
+#include "tests/kit/test_folder.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace torva::kit::test {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() : previous_(fs::current_path()) {
+  std::random_device random;
+  for (;;) {
+    path_ = fs::temp_directory_path() / ("torva-kit-" + std::to_string(random()));
+    if (fs::create_directory(path_)) break;
+  }
+  path_ = fs::canonical(path_);
+  fs::current_path(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::current_path(previous_, ignored);
+  for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+    fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(path_, ignored);
+}
+
+void write_file(const fs::path& path, std::string_view contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void make_hidden([[maybe_unused]] const fs::path& path) {
+#ifdef _WIN32
+  SetFileAttributesA(path.string().c_str(),
+                     GetFileAttributesA(path.string().c_str()) | FILE_ATTRIBUTE_HIDDEN);
+#endif
+}
+
+void make_read_only(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+}
+
+#ifndef _WIN32
+StdinFromNullDevice::StdinFromNullDevice() : saved_(dup(STDIN_FILENO)) {
+  const int null = open("/dev/null", O_RDONLY);
+  dup2(null, STDIN_FILENO);
+  close(null);
+}
+
+StdinFromNullDevice::~StdinFromNullDevice() {
+  dup2(saved_, STDIN_FILENO);
+  close(saved_);
+}
+#endif
+
+}  // namespace torva::kit::test

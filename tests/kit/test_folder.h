@@ -1,0 +1,53 @@
+// Test support for the kit's tests: a temporary current folder and small
+// file helpers, the only platform-specific code of the tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace torva::kit::test {
+
+// A new empty folder that is the current folder for the object's lifetime;
+// the folder that was current before comes back and the folder is removed
+// with everything in it (read-only files included) at the end.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+void write_file(const std::filesystem::path& path, std::string_view contents);
+// The whole file; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
+// Gives the file the platform's hidden mark: on Win32 the hidden attribute;
+// on POSIX a name beginning with "." is hidden already.
+void make_hidden(const std::filesystem::path& path);
+// Makes the file read-only (write bits or the read-only attribute cleared).
+void make_read_only(const std::filesystem::path& path);
+
+#ifndef _WIN32
+// Standard input comes from the null device for the object's lifetime, so
+// that nothing waits for a person.
+class StdinFromNullDevice {
+ public:
+  StdinFromNullDevice();
+  ~StdinFromNullDevice();
+  StdinFromNullDevice(const StdinFromNullDevice&) = delete;
+  StdinFromNullDevice& operator=(const StdinFromNullDevice&) = delete;
+
+ private:
+  int saved_;
+};
+#endif
+
+}  // namespace torva::kit::test
