@@ -3,18 +3,10 @@
 #include <cstddef>
 #include <string>
 
+#include "kit/name_pattern.h"
+
 namespace torva::kit {
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
 
 // One separator kind, no repeated or final separators.
 std::string normalise(std::string_view path) {
@@ -40,35 +32,6 @@ std::string_view parent_of(std::string_view path) {
 std::string_view name_of(std::string_view path) {
   const auto cut = path.rfind('\\');
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
-}
-
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-  std::size_t p = 0;
-  std::size_t n = 0;
-  std::size_t star = std::string_view::npos;
-  std::size_t star_n = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      star_n = n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++star_n;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-bool pattern_match(std::string_view pattern, std::string_view name) {
-  if (wildcard_match(pattern, name)) return true;
-  return pattern.ends_with(".*") && name.find('.') == std::string_view::npos &&
-         wildcard_match(pattern.substr(0, pattern.size() - 2), name);
 }
 
 std::string with_extension(std::string_view program) {
@@ -152,7 +115,7 @@ void RecordingKit::run_command(std::string_view command_line, unsigned flags) {
   record("run_command", {std::string(command_line), std::to_string(flags)});
   const std::string program = with_extension(first_word(command_line));
   for (const auto& [name, handler] : programs_) {
-    if (same_text(name, program)) {
+    if (same_name_ignoring_case(name, program)) {
       const ProgramHandler run = handler;  // the handler may register programs
       run(*this, command_line);
       return;
@@ -242,7 +205,7 @@ std::vector<std::string> RecordingKit::files_in(std::string_view folder) const {
   const std::string resolved = resolve(folder);
   std::vector<std::string> names;
   for (const Entry& entry : entries_) {
-    if (!entry.folder && same_text(parent_of(entry.path), resolved)) {
+    if (!entry.folder && same_name_ignoring_case(parent_of(entry.path), resolved)) {
       names.emplace_back(name_of(entry.path));
     }
   }
@@ -276,7 +239,8 @@ int RecordingKit::find(std::string_view normalised) const {
   int folded = -1;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].path == normalised) return static_cast<int>(i);
-    if (folded < 0 && same_text(entries_[i].path, normalised)) folded = static_cast<int>(i);
+    if (folded < 0 && same_name_ignoring_case(entries_[i].path, normalised))
+      folded = static_cast<int>(i);
   }
   return folded;
 }
@@ -285,7 +249,8 @@ std::vector<int> RecordingKit::matches_here(std::string_view pattern) const {
   std::vector<int> found;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const std::string_view path = entries_[i].path;
-    if (same_text(parent_of(path), current_) && pattern_match(pattern, name_of(path))) {
+    if (same_name_ignoring_case(parent_of(path), current_) &&
+        name_matches(pattern, name_of(path))) {
       found.push_back(static_cast<int>(i));
     }
   }

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "kit/posix/name_pattern.h"
+#include "kit/name_pattern.h"
 #include "kit/posix/posix_paths.h"
 
 namespace torva::kit::posix {
@@ -42,7 +42,7 @@ FolderSearch search_folder(std::string_view pattern) {
   }
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || !name_matches(mask, name)) continue;
+    if (name == "." || name == ".." || !torva::kit::name_matches(mask, name)) continue;
     result.matches.push_back({std::string(name),
                               kind_of(result.folder + entry->d_name, entry->d_type),
                               name.front() == '.'});

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "kit/posix/name_pattern.h"
+#include "kit/name_pattern.h"
 
 namespace torva::kit::posix {
 
@@ -51,7 +51,7 @@ std::optional<std::string> entry_ignoring_case(const std::string& folder, std::s
   std::optional<std::string> best;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view candidate = entry->d_name;
-    if (same_name_ignoring_case(candidate, name) && (!best || candidate < *best)) {
+    if (torva::kit::same_name_ignoring_case(candidate, name) && (!best || candidate < *best)) {
       best = std::string(candidate);
     }
   }

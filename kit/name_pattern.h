@@ -1,10 +1,10 @@
-// File-name comparison as the Windows file system does it, for the POSIX kit:
+// File-name comparison as the Windows file system does it:
 // letters a-z and A-Z are the same, every other byte stands for itself.
 #pragma once
 
 #include <string_view>
 
-namespace torva::kit::posix {
+namespace torva::kit {
 
 // True when the two names differ at most in the letter case of a-z.
 bool same_name_ignoring_case(std::string_view a, std::string_view b);
@@ -15,4 +15,4 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b);
 // "C1X").
 bool name_matches(std::string_view pattern, std::string_view name);
 
-}  // namespace torva::kit::posix
+}  // namespace torva::kit

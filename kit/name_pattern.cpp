@@ -1,8 +1,8 @@
-#include "kit/posix/name_pattern.h"
+#include "kit/name_pattern.h"
 
 #include <cstddef>
 
-namespace torva::kit::posix {
+namespace torva::kit {
 namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -48,4 +48,4 @@ bool name_matches(std::string_view pattern, std::string_view name) {
          wildcard_match(pattern.substr(0, pattern.size() - 2), name);
 }
 
-}  // namespace torva::kit::posix
+}  // namespace torva::kit
