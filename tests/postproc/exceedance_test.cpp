@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+
+#include "float_bits.h"
 
 namespace torva::postproc {
 namespace {
-
-float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // The weights decide the printed percentiles to the last digit, so they are
 // checked by bit pattern. Counts 11, 21, ... have a fraction just above zero;

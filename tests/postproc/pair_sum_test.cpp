@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
 
+#include "float_bits.h"
+
 namespace torva::postproc {
 namespace {
-
-float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-std::uint32_t bits_of(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // Zeros, exact sums, gradual underflow, overflow and non-finite operands.
 TEST(WeightedPairSum, SpecialValues) {
