@@ -22,6 +22,14 @@
 
 namespace torva::postproc {
 
+// Codes of ReadOutcome, each with its own text.
+inline constexpr int kReadDone = 0;
+inline constexpr int kReadEndOfFile = -1;       // "End of file"
+inline constexpr int kReadBadInteger = 1;       // "Bad value during integer read"
+inline constexpr int kReadIntegerOverflow = 2;  // "Value overflowed during integer read"
+inline constexpr int kReadBadReal = 3;          // "Bad value during floating point read"
+inline constexpr int kReadAfterEnd = 4;         // "Read after end of file"
+
 struct ReadOutcome {
   int code = 0;           // 0 read, -1 end of file, > 0 bad value
   std::string_view text;  // "End of file", "Bad value during integer read", ...
@@ -52,16 +60,22 @@ class RecordReader {
   // The reader does not own the bytes; they must outlive it.
   explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
 
+  // Throws std::invalid_argument when the destinations do not match the
+  // layout's A, I, F and E descriptors in number, kind or text width.
   ReadOutcome read(std::span<const Descriptor> layout, std::span<const Destination> destinations);
 
   // The layouts of the risk report, as reads of the generic kind.
-  ReadOutcome read_text(std::span<char, 50> line);     // A50
-  ReadOutcome read_count_line(std::int32_t& count);    // 23X,I8
+  ReadOutcome read_text(std::span<char, 50> line);   // A50
+  ReadOutcome read_count_line(std::int32_t& count);  // 23X,I8
   // F6.0,n(E10.2,3X,I2,1X,I2,1X,I2) with n = groups.size(). On a bad value
   // the groups before the bad field hold their new values.
   ReadOutcome read_data_row(float& label, std::span<DataGroup> groups);
 
  private:
+  // The outcome for a record that cannot start: the end of the file (first
+  // time) or a read after it; a default outcome when a record is there.
+  ReadOutcome begin_record();
+
   std::string_view bytes_;
   std::size_t pos_ = 0;
   bool end_reported_ = false;
