@@ -1,6 +1,5 @@
 #include "postproc/exponent_field.h"
 
-#include <cassert>
 #include <cstdlib>
 #include <string_view>
 
@@ -10,7 +9,10 @@ namespace torva::postproc {
 
 void append_exponent_field(std::string& line, bool negative, DecimalDigits value, int width,
                            int digits, WideExponent wide) {
-  assert(digits >= 1 && digits < DecimalDigits::kCount);
+  if (digits < 1 || digits >= DecimalDigits::kCount) {
+    append_asterisks(line, width);
+    return;
+  }
   round_half_away(value, digits);
 
   // Sign, "0.", up to 40 digits and a four-character exponent part.
@@ -31,7 +33,7 @@ void append_exponent_field(std::string& line, bool negative, DecimalDigits value
     text[n++] = sign;
     text[n++] = static_cast<char>('0' + magnitude / 100);
   } else {
-    line.append(static_cast<std::string::size_type>(width), '*');
+    append_asterisks(line, width);
     return;
   }
   text[n++] = static_cast<char>('0' + magnitude / 10 % 10);

@@ -15,9 +15,10 @@ namespace torva::postproc {
 enum class WideExponent { three_digits, asterisks };
 
 // Appends the field of sign and 41-digit value `value` (unrounded), kept to
-// `digits` digits (1 to 40) with halves away from zero: "-0.DDDDE+XX",
+// `digits` digits with halves away from zero: "-0.DDDDE+XX",
 // right-justified in `width` columns. When it is one column too wide the
-// leading 0 is left out; when still too wide the field is asterisks.
+// leading 0 is left out; when still too wide, or for `digits` outside 1 to
+// 40, the field is asterisks.
 void append_exponent_field(std::string& line, bool negative, DecimalDigits value, int width,
                            int digits, WideExponent wide);
 

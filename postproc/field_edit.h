@@ -12,11 +12,15 @@
 
 namespace torva::postproc {
 
+// Every field is exactly `width` characters (none for a width below 1).
+
 // Iw: right-justified decimal integer, w asterisks when it does not fit.
 void append_integer(std::string& line, std::int32_t value, int width);
 
 // Ew.d: "0.DDDDE+XX" right-justified in w columns, a minus sign for a set
-// sign bit; "NaN", "Infinity", "-Infinity" right-justified.
+// sign bit; "NaN", "Infinity", "-Infinity" right-justified. One column too
+// narrow drops the leading 0; narrower, or d outside 1 to 40, gives w
+// asterisks.
 void append_exponent(std::string& line, float value, int width, int digits);
 
 // G15.5E2: fixed form (11 columns and 4 blanks) or exponent form (E15.5) by

@@ -102,8 +102,9 @@ TEST(ExponentField, ExtremeMagnitudes) {
   });
 }
 
-// A field one column too narrow drops the leading 0; narrower still, or too
-// narrow for NaN or Infinity, it is asterisks. Always exactly w characters.
+// A field one column too narrow drops the leading 0; narrower still, too
+// narrow for NaN or Infinity, or asked for digits it cannot show, it is
+// asterisks. Always exactly w characters.
 TEST(ExponentField, NarrowFields) {
   expect_exponent_fields({
       {1.0f, 10, 4, 0, "0.1000E+01"},
@@ -113,6 +114,9 @@ TEST(ExponentField, NarrowFields) {
       {1.0f, 8, 4, 0, "********"},
       {kInf, 7, 2, 0, "*******"},
       {kNaN, 2, 1, 0, "**"},
+      {1.0f, 14, 0, 0, "**************"},  // no digit to show
+      {1.0f, 3, 41, 0, "***"},             // more digits than are kept
+      {1.0f, 0, 4, 0, ""},
   });
 }
 
