@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "float_bits.h"
 #include "postproc/field_edit.h"
 
 namespace torva::postproc {
@@ -62,7 +63,7 @@ struct Decimal {
 // Every decimal digit of a finite magnitude > 0: significand x 2^power, and
 // for a negative power significand x 5^-power x 10^power.
 Decimal exact_decimal(float magnitude) {
-  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+  const auto bits = bits_of(magnitude);
   const std::uint32_t biased = bits >> 23;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   const std::uint32_t significand = biased == 0 ? fraction : fraction | 0x800000;
@@ -188,11 +189,9 @@ std::string reference_general(float v, const Decimal& x) {
 
 // ---- Values ----------------------------------------------------------------
 
-float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-
 // The `count` singles on each side of v, v included, with both signs.
 void add_neighbours(std::vector<float>& values, float v, std::uint32_t count) {
-  const auto bits = std::bit_cast<std::uint32_t>(std::fabs(v));
+  const auto bits = bits_of(std::fabs(v));
   for (std::uint32_t b = bits - std::min(bits, count); b <= bits + count; ++b) {
     values.push_back(from_bits(b));
     values.push_back(-from_bits(b));
@@ -248,9 +247,9 @@ TEST(FieldEditReference, AgreesOnSampledSingles) {
     const std::string r11 = reference_exponent(v, x, 11, 2);
     const std::string rg = reference_general(v, x);
     if (e14 != r14 || e11 != r11 || g15 != rg) {
-      ADD_FAILURE() << "bits 0x" << std::hex << std::bit_cast<std::uint32_t>(v) << ": E14.4 ["
-                    << e14 << "] want [" << r14 << "], E11.2 [" << e11 << "] want [" << r11
-                    << "], G15.5E2 [" << g15 << "] want [" << rg << "]";
+      ADD_FAILURE() << "bits 0x" << std::hex << bits_of(v) << ": E14.4 [" << e14 << "] want ["
+                    << r14 << "], E11.2 [" << e11 << "] want [" << r11 << "], G15.5E2 [" << g15
+                    << "] want [" << rg << "]";
       if (++mismatches == 10) return;
     }
   }

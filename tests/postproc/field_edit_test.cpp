@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "float_bits.h"
 #include "postproc/exponent_field.h"
 
 namespace torva::postproc {
@@ -22,8 +23,6 @@ std::string after_x(int before, const char* characters, int after = 0) {
   line.append(static_cast<std::size_t>(after), ' ');
   return line;
 }
-
-float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -42,8 +41,7 @@ void expect_exponent_fields(const std::vector<ExponentCase>& cases) {
     std::string line = "x";
     append_exponent(line, c.value, c.width, c.digits);
     EXPECT_EQ(line, after_x(c.blanks, c.characters))
-        << "E" << c.width << "." << c.digits << " of bits 0x" << std::hex
-        << std::bit_cast<std::uint32_t>(c.value);
+        << "E" << c.width << "." << c.digits << " of bits 0x" << std::hex << bits_of(c.value);
     EXPECT_EQ(line.size(), 1u + static_cast<std::size_t>(c.width));
   }
 }
@@ -186,7 +184,7 @@ void expect_general_fields(const std::vector<GeneralCase>& cases) {
     std::string line = "x";
     append_general(line, c.value);
     EXPECT_EQ(line, after_x(c.before, c.characters, c.after))
-        << "G15.5E2 of bits 0x" << std::hex << std::bit_cast<std::uint32_t>(c.value);
+        << "G15.5E2 of bits 0x" << std::hex << bits_of(c.value);
     EXPECT_EQ(line.size(), 16u);
   }
 }
