@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string_view>
-#include <vector>
 
+#include "tests/postproc/float_bits.h"
 #include "tests/postproc/read_one_field.h"
 
 namespace torva::postproc {
@@ -25,23 +24,22 @@ void expect_round_trip(float v) {
   const ReadOutcome outcome =
       testing::read_one_field(field, {Descriptor::Kind::kReal, 20, 2}, back);
   ASSERT_EQ(outcome.code, 0) << field;
-  ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(v))
-      << field << " read as " << back;
+  ASSERT_EQ(bits_of(back), bits_of(v)) << field << " read as " << back;
 }
 
 TEST(RealFieldProperty, NineDigitsReadBackExactly) {
   for (std::uint32_t bits : {0x00000000u, 0x80000000u, 0x00000001u, 0x807fffffu, 0x00800000u,
                              0x7f7fffffu, 0xff7fffffu, 0x3f800000u}) {
-    expect_round_trip(std::bit_cast<float>(bits));
+    expect_round_trip(from_bits(bits));
   }
   std::mt19937 random(20240611);
   std::uniform_int_distribution<std::uint32_t> any_bits;
   std::uniform_int_distribution<std::uint32_t> subnormal_bits(1, 0x007fffff);
   for (int i = 0; i < 200000; ++i) {
-    const float v = std::bit_cast<float>(any_bits(random));
+    const float v = from_bits(any_bits(random));
     if (std::isfinite(v)) expect_round_trip(v);
     const std::uint32_t sign = (i & 1) ? 0x80000000u : 0u;
-    if (i % 8 == 0) expect_round_trip(std::bit_cast<float>(sign | subnormal_bits(random)));
+    if (i % 8 == 0) expect_round_trip(from_bits(sign | subnormal_bits(random)));
   }
 }
 

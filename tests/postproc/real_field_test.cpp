@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "tests/postproc/float_bits.h"
 #include "tests/postproc/read_one_field.h"
 
 namespace torva::postproc {
@@ -42,8 +42,7 @@ void expect_real(const RealCase& c) {
   if (std::isnan(*c.expected)) {
     EXPECT_TRUE(std::isnan(value)) << '"' << c.field << '"';
   } else {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(*c.expected))
-        << '"' << c.field << "\" read as " << value;
+    EXPECT_EQ(bits_of(value), bits_of(*c.expected)) << '"' << c.field << "\" read as " << value;
   }
 }
 
@@ -139,9 +138,9 @@ TEST(RealField, RoundsOnceTiesToEven) {
       wide("16777217", 16777216.0f),  // 2^24 + 1: tie, down to even
       wide("16777219", 16777220.0f),  // 2^24 + 3: tie, up to even
       wide(midpoint, 1.0f),
-      wide(midpoint + "1", std::bit_cast<float>(0x3f800001u)),
+      wide(midpoint + "1", from_bits(0x3f800001u)),
       wide(midpoint + zeros, 1.0f),
-      wide(midpoint + zeros + "1", std::bit_cast<float>(0x3f800001u)),
+      wide(midpoint + zeros + "1", from_bits(0x3f800001u)),
       wide("0." + zeros + "15E+151", 1.5f),  // leading zeros keep their places
       wide("1" + zeros + "E-150", 1.0f),     // digits beyond the kept ones keep theirs
       wide("15" + zeros + ".E-151", 1.5f),
@@ -167,9 +166,9 @@ TEST(RealField, RangeEnds) {
       wide("340282356779733661637539395458142568448", kInf),
       wide("-340282356779733661637539395458142568448", -kInf),
       {"1.17549435E-38", std::numeric_limits<float>::min(), 14},
-      {"1.4E-45", std::bit_cast<float>(0x00000001u)},
-      {"-1.4E-45", std::bit_cast<float>(0x80000001u)},
-      {"7.1E-46", std::bit_cast<float>(0x00000001u)},
+      {"1.4E-45", from_bits(0x00000001u)},
+      {"-1.4E-45", from_bits(0x80000001u)},
+      {"7.1E-46", from_bits(0x00000001u)},
       {"7.0E-46", 0.0f},
       wide(half_min_subnormal, 0.0f),
       wide("-" + half_min_subnormal, -0.0f),
