@@ -1,0 +1,64 @@
+// The three report streams, one per chemical position (parent, first and
+// second degradate). Each is connected to one concentration report file at
+// a time and stays connected across risk reports until the same position is
+// opened for a later risk report under another file, or it is closed.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace torva::postproc {
+
+struct StreamOutcome {
+  enum class Kind {
+    kOk,
+    kCannotOpen,   // the report could not be opened or created: the run ends
+    kWriteFailed,  // a line could not be written: the program stops (status 2)
+  };
+  Kind kind = Kind::kOk;
+  std::string message;  // for the standard error stream; empty when ok
+  bool ok() const { return kind == Kind::kOk; }
+};
+
+inline constexpr int kStreams = 3;
+
+class ReportStreams {
+ public:
+  ReportStreams() = default;
+  ReportStreams(const ReportStreams&) = delete;
+  ReportStreams& operator=(const ReportStreams&) = delete;
+  // Closes every connected stream; lines were handed to the system as written.
+  ~ReportStreams();
+
+  // Connects stream `position` to the file `name` in the current folder.
+  // When the stream is connected to a file that this name denotes too (the
+  // same file on the platform, also under another spelling), it stays
+  // connected and later lines follow the earlier ones. Otherwise the earlier
+  // file is closed first, and the new one is created or replaced (emptied).
+  // An existing file that cannot be opened for writing is a write failure
+  // (it keeps its content); any other failure to open is kCannotOpen. After
+  // a failure the stream is closed.
+  StreamOutcome open(int position, const std::string& name);
+
+  // Appends the text (whole lines) to the stream's file in one write.
+  StreamOutcome write(int position, std::string_view text);
+
+  // Closes the stream; nothing happens when it is not connected.
+  StreamOutcome close(int position);
+
+  bool connected(int position) const { return slot(position).file != nullptr; }
+
+ private:
+  struct Slot {
+    std::FILE* file = nullptr;
+    std::string name;
+  };
+  Slot& slot(int position) { return slots_[static_cast<std::size_t>(position)]; }
+  const Slot& slot(int position) const { return slots_[static_cast<std::size_t>(position)]; }
+
+  std::array<Slot, kStreams> slots_{};
+};
+
+}  // namespace torva::postproc

@@ -1,0 +1,122 @@
+#include "postproc/risk_report_reader.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "kit/string_to_integer.h"
+
+namespace torva::postproc {
+
+namespace {
+
+using Kind = ReaderStep::Kind;
+
+// Reads the whole file; returns 0 or the errno of the failure.
+int read_whole_file(const std::string& name, std::string& bytes) {
+  errno = 0;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return errno != 0 ? errno : ENOENT;
+  bytes.clear();
+  std::array<char, 65536> chunk;
+  std::size_t got;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+    bytes.append(chunk.data(), got);
+  const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
+  std::fclose(file);
+  return error;
+}
+
+// Columns first..last (1-based) of a header line.
+std::string_view columns(const std::array<char, 50>& line, int first, int last) {
+  return std::string_view(line.data() + first - 1, static_cast<std::size_t>(last - first + 1));
+}
+
+constexpr std::array<std::string_view, 3> kDataMarkers = {"Field 29:", "Field 57:", "Field 85:"};
+
+}  // namespace
+
+ReaderStep RiskReportReader::stop(std::string_view place, const ReadOutcome& outcome) const {
+  return {Kind::kStop, "kaldo: stopped reading " + name_ + ": " + std::string(place) + ": " +
+                           std::string(outcome.text)};
+}
+
+ReaderStep RiskReportReader::open() {
+  tables_.chemical_count = 1;
+  if (const int error = read_whole_file(name_, bytes_); error != 0) {
+    return {Kind::kEndOfRun,
+            "kaldo: cannot open risk report " + name_ + ": " + std::strerror(error)};
+  }
+  records_ = RecordReader(bytes_);
+  tables_.year_count = 0;
+  tables_.average_sum = 0.0f;
+  tables_.cells = {};
+  return {};
+}
+
+ReaderStep RiskReportReader::scan_header() {
+  std::array<char, 50> line;
+  for (;;) {
+    if (const ReadOutcome r = records_.read_text(line); !r.ok()) {
+      return {Kind::kEndOfRun, "kaldo: risk report " + name_ + " ends before its data marker"};
+    }
+    if (columns(line, 3, 17) == "Event Durations") {
+      if (const ReadOutcome r = records_.read_count_line(tables_.chemical_count); !r.ok()) {
+        return stop("count line after \"Event Durations\"", r);
+      }
+    } else if (columns(line, 6, 34) == "Meteorological data coverage:") {
+      std::int32_t first = 0;
+      std::int32_t last = 0;
+      kit::IStringToInteger(columns(line, 36, 39), first);
+      kit::IStringToInteger(columns(line, 44, 47), last);
+      tables_.year_count = last - first + 1;
+    } else {
+      const std::int32_t count = tables_.chemical_count;
+      if (count >= 1 && count <= kMaxChemicals &&
+          columns(line, 3, 11) == kDataMarkers[static_cast<std::size_t>(count - 1)]) {
+        if (const ReadOutcome r = records_.read_text(line); !r.ok()) {
+          return stop("line after the data marker", r);
+        }
+        break;
+      }
+    }
+  }
+  if (tables_.year_count > kMaxYears) {
+    return {Kind::kSkip, "kaldo: risk report " + name_ + " covers " +
+                             std::to_string(tables_.year_count) + " years, more than " +
+                             std::to_string(kMaxYears) + "; skipped"};
+  }
+  return {};
+}
+
+ReaderStep RiskReportReader::read_rows(bool& row_failed) {
+  const int chemicals = tables_.chemical_count;
+  std::array<DataGroup, kColumns * kMaxChemicals> groups;
+  const std::span<DataGroup> row_groups(groups.data(),
+                                        static_cast<std::size_t>(kColumns * chemicals));
+  for (int r = 0; r < tables_.year_count; ++r) {
+    float label = 0.0f;
+    const ReadOutcome outcome = records_.read_data_row(label, row_groups);
+    if (outcome.code > 0 || (outcome.code < 0 && chemicals > 1)) {
+      if (chemicals > 1) return stop("data row " + std::to_string(r + 1), outcome);
+      row_failed = true;
+      return {Kind::kEndOfRun, {}};
+    }
+    if (outcome.ok()) {
+      for (int c = 0; c < chemicals; ++c) {
+        for (int col = 0; col < kColumns; ++col) {
+          tables_.cell(c, col, r) = groups[static_cast<std::size_t>(c * kColumns + col)];
+        }
+      }
+    } else {
+      row_failed = true;  // end of the file: the row keeps its cleared cells
+    }
+    tables_.average_sum += tables_.cell(0, kYearlyWater, r).value;
+  }
+  return {};
+}
+
+}  // namespace torva::postproc
