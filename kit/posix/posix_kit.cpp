@@ -1,18 +1,22 @@
 // The kit on POSIX systems. See kit.h for what each operation promises; the
 // notes here say how POSIX stands in for the Windows behaviour.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "kit/kit.h"
 #include "kit/posix/folder_search.h"
 #include "kit/posix/posix_error.h"
 #include "kit/posix/posix_io.h"
 #include "kit/posix/posix_paths.h"
+#include "kit/posix/program_start.h"
+#include "kit/posix/runtime_argv.h"
 #include "kit/trailing_blanks.h"
 
 namespace torva::kit {
@@ -79,12 +83,148 @@ std::vector<std::string> PosixKit::list_files(std::string_view pattern) {
   return names;
 }
 
-void PosixKit::copy_file(std::string_view, std::string_view) { fail(ENOSYS); }
-void PosixKit::change_dir(std::string_view) { fail(ENOSYS); }
-void PosixKit::run_command(std::string_view, unsigned) { fail(ENOSYS); }
-void PosixKit::delete_files(std::string_view) { fail(ENOSYS); }
-bool PosixKit::file_exists(std::string_view) { return false; }
-void PosixKit::rename_file(std::string_view, std::string_view, RenameMode) { fail(ENOSYS); }
+namespace {
+
+// Copies the open source into a new file in the target's folder and puts it
+// in the target's place in one step, so that a copy that fails leaves the
+// target as it was. Returns 0 or the errno of the failure.
+int copy_into_place(int source, mode_t mode, const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  std::string temporary = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  temporary += ".torva-copy-XXXXXX";
+  const int out = mkostemp(temporary.data(), O_CLOEXEC);
+  if (out < 0) return errno;
+  int err = 0;
+  std::array<char, 65536> buffer;
+  while (err == 0) {
+    const ssize_t got = ::read(source, buffer.data(), buffer.size());
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno != EINTR) err = errno;
+      continue;
+    }
+    err = posix::write_all(out, std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+  }
+  if (err == 0 && fchmod(out, mode & 07777) != 0) err = errno;
+  if (::close(out) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) ::unlink(temporary.c_str());
+  return err;
+}
+
+bool same_entry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The folder part of a POSIX path with its final "/", and the last part.
+std::pair<std::string, std::string> split_folder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+void PosixKit::copy_file(std::string_view from, std::string_view to) {
+  from = without_trailing_blanks(from);
+  to = without_trailing_blanks(to);
+  if (from.empty() || to.empty()) return fail(ENOENT);
+  if (from == to) return;
+  const std::string source = posix::host_path(from);
+  const std::string target = posix::host_path(to);
+
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fail(errno);
+  struct stat source_info;
+  struct stat target_info;
+  int err = 0;
+  if (fstat(in, &source_info) != 0) {
+    err = errno;
+  } else if (S_ISDIR(source_info.st_mode)) {
+    err = EISDIR;
+  } else if (stat(target.c_str(), &target_info) == 0) {
+    if (S_ISDIR(target_info.st_mode)) err = EISDIR;
+    if (same_entry(source_info, target_info)) {
+      ::close(in);
+      return record_error(kErrorSameFile);
+    }
+  }
+  if (err == 0) err = copy_into_place(in, source_info.st_mode, target);
+  ::close(in);
+  if (err != 0) fail(err);
+}
+
+void PosixKit::change_dir(std::string_view path) {
+  path = without_trailing_blanks(path);
+  if (path.empty()) return fail(ENOENT);
+  if (::chdir(posix::host_path(path).c_str()) != 0) fail(errno);
+}
+
+// The command line is split into words as a Windows program's runtime would
+// split it, and the words go to the program as they are: no shell sees them.
+void PosixKit::run_command(std::string_view command_line, unsigned flags) {
+  const std::vector<std::string> words = posix::runtime_argv(without_trailing_blanks(command_line));
+  if (words.empty() || words.front().empty()) return;
+  const posix::FoundProgram program = posix::find_program(words.front());
+  if (program.path.empty()) return fail(program.error);
+  pid_t pid = 0;
+  const bool hidden = (flags & kConsoleHidden) != 0;
+  if (const int err = posix::start_program(program.path, words, hidden, &pid); err != 0) {
+    return fail(err);
+  }
+  if ((flags & kWaitForEnd) != 0) posix::wait_for_end(pid);
+}
+
+void PosixKit::delete_files(std::string_view pattern) {
+  pattern = without_trailing_blanks(pattern);
+  if (pattern.empty()) return;
+  const posix::FolderSearch search = posix::search_folder(pattern);
+  if (search.error != 0) return fail(search.error);
+  bool matched = false;
+  for (const posix::FolderEntry& entry : search.matches) {
+    if (entry.kind == EntryKind::kFolder) continue;
+    matched = true;
+    if (::unlink((search.folder + entry.name).c_str()) != 0) fail(errno);
+  }
+  if (!matched) fail(ENOENT);
+}
+
+bool PosixKit::file_exists(std::string_view name) {
+  name = without_trailing_blanks(name);
+  if (name.empty()) return false;
+  struct stat info;
+  return stat(posix::host_path(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// An entry whose name differs from the new name only in letter case is the
+// new name taken, unless it is the old file itself: then only the letter
+// case changes, as on Windows.
+void PosixKit::rename_file(std::string_view from, std::string_view to, RenameMode mode) {
+  from = without_trailing_blanks(from);
+  to = without_trailing_blanks(to);
+  if (from.empty() || to.empty()) return;
+  const std::string source = posix::host_path(from);
+  struct stat source_info;
+  if (lstat(source.c_str(), &source_info) != 0) return fail(errno);
+
+  auto [folder, name] = split_folder(posix::to_posix_path(to));
+  if (!folder.empty()) folder = posix::resolve_ignoring_case(folder) + "/";
+  const std::string target = folder + name;
+  const auto taken = posix::entry_ignoring_case(folder, name);
+  struct stat taken_info;
+  if (taken && lstat((folder + *taken).c_str(), &taken_info) == 0 &&
+      !same_entry(source_info, taken_info)) {
+    if (mode == RenameMode::kNeverReplace) return fail(EEXIST);
+    struct stat followed;
+    if (stat((folder + *taken).c_str(), &followed) == 0 && S_ISDIR(followed.st_mode)) {
+      return fail(EISDIR);
+    }
+    if (::rename(source.c_str(), target.c_str()) != 0) return fail(errno);
+    if (*taken != name) ::unlink((folder + *taken).c_str());
+    return;
+  }
+  if (::rename(source.c_str(), target.c_str()) != 0) fail(errno);
+}
 
 // The box text goes to standard error, after the caption when there is one.
 // Only a person at a terminal can answer, so the kit waits for Enter only

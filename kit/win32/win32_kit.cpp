@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "kit/command_line_words.h"
 #include "kit/kit.h"
 #include "kit/trailing_blanks.h"
 #include "kit/win32/win32_error.h"
+#include "kit/win32/win32_process.h"
 
 namespace torva::kit {
 namespace {
@@ -15,34 +17,72 @@ namespace {
 // fails cleanly with kErrorNameTooLong instead of reaching a fixed buffer.
 constexpr std::size_t kMaxPath = MAX_PATH - 1;
 
+constexpr const char* kRootWindowClass = "TorvaRootWindow";
+
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD index_high = 0;
+  DWORD index_low = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file or folder of that name: its volume serial number
+// and file index, which two spellings of one file share. False when there is
+// none or the system cannot say.
+bool identify(const std::string& name, FileIdentity* identity) {
+  HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (known) *identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  return known;
+}
+
+// The system's text for an error code, without its line end.
+std::string system_text(DWORD code) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result =
+      length == 0 ? "system error " + std::to_string(code) : std::string(text, length);
+  if (text != nullptr) LocalFree(text);
+  while (!result.empty() &&
+         (result.back() == '\n' || result.back() == '\r' || result.back() == ' ')) {
+    result.pop_back();
+  }
+  return result;
+}
+
 class Win32Kit final : public Kit {
  public:
   Win32Kit() = default;
   Win32Kit(const Win32Kit&) = delete;
   Win32Kit& operator=(const Win32Kit&) = delete;
   ~Win32Kit() override {
+    if (root_ != nullptr) DestroyWindow(root_);
     if (trace_file_ != INVALID_HANDLE_VALUE) CloseHandle(trace_file_);
   }
 
   void initialise() override {}
-  bool open_root_window(std::string_view) override { return true; }
-  void close_root_window() override {}
-  std::string argument(int) override { return {}; }
+  bool open_root_window(std::string_view title) override;
+  void close_root_window() override;
+  std::string argument(int n) override;
   std::vector<std::string> list_files(std::string_view pattern) override;
-  void copy_file(std::string_view, std::string_view) override { record_error(kErrorOther); }
-  void change_dir(std::string_view) override { record_error(kErrorOther); }
-  void run_command(std::string_view, unsigned) override { record_error(kErrorOther); }
-  void delete_files(std::string_view) override { record_error(kErrorOther); }
-  bool file_exists(std::string_view) override { return false; }
-  void rename_file(std::string_view, std::string_view, RenameMode) override {
-    record_error(kErrorOther);
-  }
+  void copy_file(std::string_view from, std::string_view to) override;
+  void change_dir(std::string_view path) override;
+  void run_command(std::string_view command_line, unsigned flags) override;
+  void delete_files(std::string_view pattern) override;
+  bool file_exists(std::string_view name) override;
+  void rename_file(std::string_view from, std::string_view to, RenameMode mode) override;
   void message_box(Icon icon, std::string_view text, std::string_view caption) override;
   void trace_line(std::string_view line) override;
 
  private:
-  // The name without trailing blanks, or nothing (and kErrorNameTooLong
-  // recorded) when it is longer than the system's calls take.
+  // True when the name fits the system's ANSI calls; otherwise records
+  // kErrorNameTooLong.
   bool fits(std::string_view name) {
     if (name.size() <= kMaxPath) return true;
     record_error(kErrorNameTooLong);
@@ -50,9 +90,51 @@ class Win32Kit final : public Kit {
   }
   void fail() { record_error(win32::last_error()); }
 
+  HWND root_ = nullptr;
   bool trace_tried_ = false;
   HANDLE trace_file_ = INVALID_HANDLE_VALUE;
 };
+
+// The window is centred and takes 80 % of the screen each way, and it is
+// never shown: nothing of the drivers appears on screen.
+bool Win32Kit::open_root_window(std::string_view title) {
+  const std::string caption(without_trailing_blanks(title));
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = DefWindowProcA;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  window_class.lpszClassName = kRootWindowClass;
+  RegisterClassA(&window_class);  // a class left by an earlier window is used again
+
+  const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+  const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+  const int width = screen_width * 4 / 5;
+  const int height = screen_height * 4 / 5;
+  root_ = CreateWindowExA(0, kRootWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW,
+                          (screen_width - width) / 2, (screen_height - height) / 2, width, height,
+                          nullptr, nullptr, instance, nullptr);
+  if (root_ != nullptr) return true;
+
+  const DWORD code = GetLastError();
+  record_error(kErrorNoWindow);
+  const std::string text = "The program's main window could not be created: " + system_text(code);
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  return false;
+}
+
+void Win32Kit::close_root_window() {
+  if (root_ == nullptr) return;
+  if (!DestroyWindow(root_)) fail();
+  root_ = nullptr;
+}
+
+std::string Win32Kit::argument(int n) {
+  const std::vector<std::string> words = command_line_words(GetCommandLineA());
+  if (n < 0 || static_cast<std::size_t>(n) >= words.size()) return {};
+  return words[static_cast<std::size_t>(n)];
+}
 
 std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
   const std::string mask(without_trailing_blanks(pattern));
@@ -71,6 +153,93 @@ std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return names;
+}
+
+// Two spellings of one file are found out before the copy: the system's copy
+// of a file onto itself could empty it.
+void Win32Kit::copy_file(std::string_view from, std::string_view to) {
+  const std::string source(without_trailing_blanks(from));
+  const std::string target(without_trailing_blanks(to));
+  if (source.empty() || target.empty()) return record_error(kErrorNotFound);
+  if (source == target) return;
+  if (!fits(source) || !fits(target)) return;
+  FileIdentity source_id;
+  FileIdentity target_id;
+  if (identify(source, &source_id) && identify(target, &target_id) && source_id == target_id) {
+    return record_error(kErrorSameFile);
+  }
+  if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) fail();
+}
+
+void Win32Kit::change_dir(std::string_view path) {
+  const std::string folder(without_trailing_blanks(path));
+  if (folder.empty()) return record_error(kErrorNotFound);
+  if (!fits(folder)) return;
+  if (!SetCurrentDirectoryA(folder.c_str())) fail();
+}
+
+// The command line alone goes to the system, so that its own program search
+// applies: the folder of the driver's program file, the current folder, the
+// system folders, then the search path.
+void Win32Kit::run_command(std::string_view command_line, unsigned flags) {
+  std::string line(without_trailing_blanks(command_line));
+  if (line.find_first_not_of(' ') == std::string::npos) return;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = (flags & kConsoleHidden) != 0 ? SW_HIDE : SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
+                      CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
+                      &process)) {
+    return fail();
+  }
+  CloseHandle(process.hThread);
+  if ((flags & kWaitForEnd) != 0) win32::wait_for_end(process.hProcess);
+  CloseHandle(process.hProcess);
+}
+
+// The matches are collected first and deleted after the search has ended.
+void Win32Kit::delete_files(std::string_view pattern) {
+  const std::string mask(without_trailing_blanks(pattern));
+  if (mask.empty() || !fits(mask)) return;
+  const std::string folder = mask.substr(0, mask.find_last_of("\\/:") + 1);
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(mask.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return fail();
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      names.push_back(folder + found.cFileName);
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  if (names.empty()) return record_error(kErrorNotFound);
+  for (const std::string& name : names) {
+    if (!DeleteFileA(name.c_str())) fail();
+  }
+}
+
+bool Win32Kit::file_exists(std::string_view name) {
+  const std::string file(without_trailing_blanks(name));
+  if (file.empty() || !fits(file)) return false;
+  const DWORD attributes = GetFileAttributesA(file.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void Win32Kit::rename_file(std::string_view from, std::string_view to, RenameMode mode) {
+  const std::string source(without_trailing_blanks(from));
+  const std::string target(without_trailing_blanks(to));
+  if (source.empty() || target.empty() || !fits(source) || !fits(target)) return;
+  if (mode == RenameMode::kNeverReplace) {
+    if (!MoveFileA(source.c_str(), target.c_str())) fail();
+    return;
+  }
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return record_error(kErrorIsFolder);
+  }
+  if (!MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) fail();
 }
 
 void Win32Kit::message_box(Icon icon, std::string_view text, std::string_view caption) {

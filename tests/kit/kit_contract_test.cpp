@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +124,289 @@ TEST_F(KitContract, MessageBoxWithoutTerminalReturnsAtOnce) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Messaqe: Press OK to go on.\nAn error occurred.\n");
 #endif
+}
+
+// --- file tests ------------------------------------------------------------
+
+TEST_F(KitContract, FileExistsOnlyForAFileIgnoringCase) {
+  write_file("Report.QZK", "");
+  fs::create_directory("dir.qzk");
+  const struct {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"Report.QZK", true},   {"report.qzk", true}, {"REPORT.QZK   ", true}, {"dir.qzk", false},
+      {"missing.qzk", false}, {"", false},          {"   ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit_->file_exists(c.name), c.exists) << c.name;
+}
+
+// --- rename ----------------------------------------------------------------
+
+TEST_F(KitContract, RenameIgnoresCaseAndNeverReplaces) {
+  write_file("REPORT.QZK", "report");
+  write_file("ECORISKC.QZK", "risk");
+  write_file("run001.rzk", "older risk");
+  write_file("ecotoxc.qzk", "tox");
+  fs::create_directory("RUN001.SZK");
+
+  kit_->rename_file("report.qzk", "RUN001.QZK  ", RenameMode::kNeverReplace);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*.qzk"),
+            (std::vector<std::string>{"ECORISKC.QZK", "RUN001.QZK", "ecotoxc.qzk"}));
+  EXPECT_EQ(read_file("RUN001.QZK"), "report");
+
+  kit_->rename_file("ECORISKC.QZK", "RUN001.RZK", RenameMode::kNeverReplace);
+  EXPECT_EQ(kit_->error_state(), kErrorExists);
+  EXPECT_EQ(read_file("ECORISKC.QZK"), "risk");
+  EXPECT_EQ(sorted_listing("run001.rzk"), (std::vector<std::string>{"run001.rzk"}));
+  EXPECT_EQ(read_file("run001.rzk"), "older risk");
+
+  kit_->rename_file("ecotoxc.qzk", "RUN001.SZK", RenameMode::kNeverReplace);
+  EXPECT_NE(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(read_file("ecotoxc.qzk"), "tox");
+  EXPECT_TRUE(fs::is_directory("RUN001.SZK"));
+
+  kit_->rename_file("missing.qzk", "RUN002.QZK", RenameMode::kNeverReplace);
+  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
+  EXPECT_FALSE(fs::exists("RUN002.QZK"));
+}
+
+TEST_F(KitContract, RenameInReplaceModeReplacesAFileButNotAFolder) {
+  write_file("ECORISKC.QZK", "risk");
+  write_file("run001.rzk", "older risk");
+  write_file("ecotoxc.qzk", "tox");
+  fs::create_directory("RUN001.SZK");
+
+  kit_->rename_file("ECORISKC.QZK", "RUN001.RZK", RenameMode::kReplaceFile);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_FALSE(kit_->file_exists("ECORISKC.QZK"));
+  const std::vector<std::string> risk = sorted_listing("run001.rzk");
+  ASSERT_EQ(risk.size(), 1u);
+  EXPECT_EQ(read_file(risk.front()), "risk");
+
+  kit_->rename_file("ecotoxc.qzk", "run001.szk", RenameMode::kReplaceFile);
+  EXPECT_EQ(kit_->error_state(), kErrorIsFolder);
+  EXPECT_EQ(read_file("ecotoxc.qzk"), "tox");
+  EXPECT_TRUE(fs::is_directory("RUN001.SZK"));
+}
+
+TEST_F(KitContract, RenameToAnotherCaseOfTheSameNameIsNoClash) {
+  write_file("report.qzk", "report");
+  kit_->rename_file("report.qzk", "REPORT.QZK", RenameMode::kNeverReplace);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  // Windows gives the file the new spelling (wine may keep the old one).
+  const std::vector<std::string> names = kit_->list_files("*.qzk");
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(read_file(names.front()), "report");
+}
+
+// --- delete ----------------------------------------------------------------
+
+TEST_F(KitContract, DeleteTakesHiddenFilesAndLeavesFoldersAndOthers) {
+  write_file("a.wrn", "");
+  write_file("B.WRN", "");
+  write_file(".hidden.wrn", "");
+  test::make_hidden(".hidden.wrn");
+  write_file("read-only.wrn", "");
+  test::make_read_only("read-only.wrn");
+  fs::create_directory("dir.wrn");
+  write_file("dir.wrn/inner.wrn", "");
+  write_file("keep.txt", "");
+
+  kit_->delete_files("*.WRN  ");
+  EXPECT_FALSE(fs::exists("a.wrn"));
+  EXPECT_FALSE(fs::exists("B.WRN"));
+  EXPECT_FALSE(fs::exists(".hidden.wrn"));
+  EXPECT_TRUE(fs::exists("dir.wrn/inner.wrn"));
+  EXPECT_TRUE(fs::exists("keep.txt"));
+#ifdef _WIN32
+  // The system refuses to delete a read-only file; the others still go.
+  EXPECT_TRUE(fs::exists("read-only.wrn"));
+  EXPECT_EQ(kit_->error_state(), kErrorAccessDenied);
+#else
+  // POSIX deletes by the rights on the folder, not on the file.
+  EXPECT_FALSE(fs::exists("read-only.wrn"));
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+#endif
+}
+
+TEST_F(KitContract, DeleteByNameIgnoresCaseAndNoMatchIsRecorded) {
+  write_file("report.QZK", "");
+  write_file("other.qzk", "");
+  kit_->delete_files("REPORT.qzk");
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+
+  kit_->delete_files("*.err");
+  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
+}
+
+// --- copy ------------------------------------------------------------------
+
+TEST_F(KitContract, CopyReplacesATargetOfAnyCase) {
+  fs::create_directory("progs");
+  write_file("progs/VELMO.EXE", "new program");
+  write_file("velmo.exe", "old program");
+
+  kit_->copy_file("PROGS\\velmo.exe  ", "VELMO.exe  ");
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  const std::vector<std::string> copies = sorted_listing("velmo.exe");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(read_file(copies.front()), "new program");
+  EXPECT_EQ(read_file("progs/VELMO.EXE"), "new program");
+}
+
+TEST_F(KitContract, CopyOntoTheSameFileLeavesItIntact) {
+  write_file("data.daf", "precious");
+  kit_->copy_file("data.daf", "data.daf");
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  for (const char* other_spelling : {"DATA.DAF", ".\\data.daf", "./Data.daf"}) {
+    SCOPED_TRACE(other_spelling);
+    std::unique_ptr<Kit> kit = make_platform_kit();
+    kit->copy_file("data.daf", other_spelling);
+    EXPECT_EQ(kit->error_state(), kErrorSameFile);
+    EXPECT_EQ(read_file("data.daf"), "precious");
+    EXPECT_EQ(kit->list_files("*.daf"), (std::vector<std::string>{"data.daf"}));
+  }
+}
+
+TEST_F(KitContract, FailedCopyLeavesTheTargetAsItWas) {
+  write_file("target.daf", "kept");
+  fs::create_directory("folder.daf");
+  write_file("source.daf", "new");
+
+  kit_->copy_file("missing.daf", "target.daf");
+  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
+  EXPECT_EQ(read_file("target.daf"), "kept");
+
+  kit_->copy_file("source.daf", "no-such-folder\\target.daf");
+  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
+
+  std::unique_ptr<Kit> kit = make_platform_kit();
+  kit->copy_file("source.daf", "folder.daf");
+  EXPECT_NE(kit->error_state(), kErrorNone);
+  EXPECT_TRUE(fs::is_directory("folder.daf"));
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"source.daf", "target.daf"}));
+}
+
+TEST_F(KitContract, PathLongerThanThePlatformTakesFailsCleanly) {
+  write_file("a.txt", "a");
+  const std::string long_name(300, 'n');
+  kit_->copy_file("a.txt", long_name);
+  EXPECT_EQ(kit_->error_state(), kErrorNameTooLong);
+  EXPECT_FALSE(kit_->file_exists(long_name));
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"a.txt"}));
+}
+
+// --- current folder --------------------------------------------------------
+
+TEST_F(KitContract, ChangeDirIgnoresCaseAndAFailureKeepsTheFolder) {
+  fs::create_directory("Run Folder");
+  kit_->change_dir("run folder  ");
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path() / "Run Folder"));
+
+  kit_->change_dir("missing");
+  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path() / "Run Folder"));
+}
+
+// --- root window and arguments ---------------------------------------------
+
+TEST_F(KitContract, RootWindowIsCreatedHiddenAndClosed) {
+  kit_->initialise();
+  kit_->initialise();
+  ASSERT_TRUE(kit_->open_root_window("TORVA   "));
+  EXPECT_TRUE(test::no_visible_window_titled("TORVA"));
+  kit_->close_root_window();
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+}
+
+TEST_F(KitContract, ArgumentBeyondTheCommandLineIsEmpty) { EXPECT_EQ(kit_->argument(1000), ""); }
+
+// --- starting programs -----------------------------------------------------
+
+// What child_probe wrote about its start: the values of the lines that begin
+// with the key, brackets removed.
+std::vector<std::string> probe_values(std::string_view key) {
+  std::vector<std::string> values;
+  std::istringstream in(read_file("probe.txt"));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with(key) || line.size() < key.size() + 1) continue;
+    std::string value = line.substr(key.size() + 1);
+    if (value.size() >= 2 && value.front() == '[' && value.back() == ']') {
+      value = value.substr(1, value.size() - 2);
+    }
+    values.push_back(value);
+  }
+  return values;
+}
+
+TEST_F(KitContract, ProgramStartedHiddenIsWaitedFor) {
+  kit_->run_command("child_probe one \"two words\"   ", kConsoleHidden | kWaitForEnd);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  ASSERT_TRUE(fs::exists("probe.txt")) << "the call returned before the program ended";
+  EXPECT_EQ(probe_values("argv"), (std::vector<std::string>{"one", "two words"}));
+  EXPECT_EQ(probe_values("kit"), (std::vector<std::string>{"one", "two words"}));
+  ASSERT_EQ(probe_values("folder").size(), 1u);
+  EXPECT_TRUE(fs::equivalent(probe_values("folder").front(), folder_.path()));
+  EXPECT_EQ(probe_values("console"), (std::vector<std::string>{"hidden"}));
+}
+
+TEST_F(KitContract, ProgramStartedShownIsWaitedFor) {
+  kit_->run_command("CHILD_PROBE shown", kWaitForEnd);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  ASSERT_TRUE(fs::exists("probe.txt")) << "the call returned before the program ended";
+  EXPECT_EQ(probe_values("argv"), (std::vector<std::string>{"shown"}));
+  EXPECT_EQ(probe_values("console"), (std::vector<std::string>{"shown"}));
+}
+
+TEST_F(KitContract, CommandWordsReachTheProgramAsWrittenWithNoShell) {
+  kit_->run_command(
+      "child_probe \"two words\" semi;colon $HOME a&b c|d e>f \"x;touch pwned\" `touch pwned`",
+      kConsoleHidden | kWaitForEnd);
+  ASSERT_TRUE(fs::exists("probe.txt"));
+  const std::vector<std::string> words{"two words", "semi;colon",    "$HOME",  "a&b",   "c|d",
+                                       "e>f",       "x;touch pwned", "`touch", "pwned`"};
+  EXPECT_EQ(probe_values("argv"), words);
+  EXPECT_EQ(probe_values("kit"), words);
+  EXPECT_FALSE(fs::exists("f"));
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(KitContract, ProgramSearchTakesTheCallersFolderFirstThenTheCurrentFolder) {
+  // A file of the probe's name in the current folder is passed over: the
+  // probe beside the running program comes first.
+  write_file("child_probe.exe", "this is no program\n");
+  kit_->run_command("child_probe first", kConsoleHidden | kWaitForEnd);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(probe_values("argv"), (std::vector<std::string>{"first"}));
+
+  // A program found only in the current folder, its name in another case and
+  // without ".exe".
+  fs::remove("probe.txt");
+  kit_->copy_file((test::own_folder() / "child_probe.exe").string(), "Probe_Copy.EXE");
+  ASSERT_EQ(kit_->error_state(), kErrorNone);
+  kit_->run_command("PROBE_COPY second", kConsoleHidden | kWaitForEnd);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(probe_values("argv"), (std::vector<std::string>{"second"}));
+}
+
+TEST_F(KitContract, ProgramThatCannotBeStartedReturnsAtOnce) {
+  kit_->run_command("no_such_program_anywhere x", kConsoleHidden | kWaitForEnd);
+  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
+
+  write_file("broken.exe", "this is no program\n");
+  test::make_executable("broken.exe");
+  kit_->run_command("broken", kConsoleHidden | kWaitForEnd);
+  EXPECT_EQ(kit_->error_state(), kErrorCannotStart);
+}
+
+TEST_F(KitContract, BlankCommandDoesNothing) {
+  kit_->run_command("     ", kConsoleHidden | kWaitForEnd);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
 }
 
 }  // namespace

@@ -57,6 +57,29 @@ void make_read_only(const fs::path& path) {
                   fs::perm_options::remove);
 }
 
+void make_executable(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_exec, fs::perm_options::add);
+}
+
+fs::path own_folder() {
+#ifdef _WIN32
+  char name[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, name, MAX_PATH);
+  return fs::path(std::string(name, length)).parent_path();
+#else
+  return fs::canonical("/proc/self/exe").parent_path();
+#endif
+}
+
+bool no_visible_window_titled([[maybe_unused]] const char* title) {
+#ifdef _WIN32
+  const HWND window = FindWindowA(nullptr, title);
+  return window == nullptr || !IsWindowVisible(window);
+#else
+  return true;
+#endif
+}
+
 #ifndef _WIN32
 StdinFromNullDevice::StdinFromNullDevice() : saved_(dup(STDIN_FILENO)) {
   const int null = open("/dev/null", O_RDONLY);

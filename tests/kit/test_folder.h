@@ -35,6 +35,15 @@ void make_hidden(const std::filesystem::path& path);
 // Makes the file read-only (write bits or the read-only attribute cleared).
 void make_read_only(const std::filesystem::path& path);
 
+// Lets the owner run the file as a program (POSIX; nothing on Win32).
+void make_executable(const std::filesystem::path& path);
+
+// The folder of the running test program.
+std::filesystem::path own_folder();
+
+// True when no visible top-level window has this title (always on POSIX).
+bool no_visible_window_titled(const char* title);
+
 #ifndef _WIN32
 // Standard input comes from the null device for the object's lifetime, so
 // that nothing waits for a person.
