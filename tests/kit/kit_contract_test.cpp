@@ -143,12 +143,18 @@ TEST_F(KitContract, FileExistsOnlyForAFileIgnoringCase) {
 
 // --- rename ----------------------------------------------------------------
 
-TEST_F(KitContract, RenameIgnoresCaseAndNeverReplaces) {
+// The water model's three reports beside an older risk report of the run and
+// a folder in the way of the third new name.
+void write_water_model_reports() {
   write_file("REPORT.QZK", "report");
   write_file("ECORISKC.QZK", "risk");
-  write_file("run001.rzk", "older risk");
   write_file("ecotoxc.qzk", "tox");
+  write_file("run001.rzk", "older risk");
   fs::create_directory("RUN001.SZK");
+}
+
+TEST_F(KitContract, RenameIgnoresCaseAndNeverReplaces) {
+  write_water_model_reports();
 
   kit_->rename_file("report.qzk", "RUN001.QZK  ", RenameMode::kNeverReplace);
   EXPECT_EQ(kit_->error_state(), kErrorNone);
@@ -173,10 +179,7 @@ TEST_F(KitContract, RenameIgnoresCaseAndNeverReplaces) {
 }
 
 TEST_F(KitContract, RenameInReplaceModeReplacesAFileButNotAFolder) {
-  write_file("ECORISKC.QZK", "risk");
-  write_file("run001.rzk", "older risk");
-  write_file("ecotoxc.qzk", "tox");
-  fs::create_directory("RUN001.SZK");
+  write_water_model_reports();
 
   kit_->rename_file("ECORISKC.QZK", "RUN001.RZK", RenameMode::kReplaceFile);
   EXPECT_EQ(kit_->error_state(), kErrorNone);
