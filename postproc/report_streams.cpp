@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 StreamOutcome failure(StreamOutcome::Kind kind, const char* what, const std::string& name,
                       int error) {
-  return {kind, std::string("cannot ") + what + " concentration report " + name + ": " +
+  return {kind, std::string("kaldo: cannot ") + what + " concentration report " + name + ": " +
                     std::strerror(error)};
 }
 
