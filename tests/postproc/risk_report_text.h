@@ -39,11 +39,17 @@ inline std::string group(const std::string& value10, int year, int month, int da
 // month g % 12 + 1, day r.
 inline std::string numbered_row(int row, int groups) {
   std::string line = right(row, 6);
-  const std::string hundredths = row < 10 ? "0" + std::to_string(row) : std::to_string(row);
+  std::string hundredths = std::to_string(row);
+  if (row < 10) hundredths.insert(0, 1, '0');
   for (int g = 0; g < groups; ++g) {
-    line += group(right(g + 1, 4) + "." + hundredths + "E-3", 60 + row, g % 12 + 1, row);
+    std::string value = right(g + 1, 4);
+    value += '.';
+    value += hundredths;
+    value += "E-3";
+    line += group(value, 60 + row, g % 12 + 1, row);
   }
-  return line + "\n";
+  line += '\n';
+  return line;
 }
 
 }  // namespace torva::postproc::test
