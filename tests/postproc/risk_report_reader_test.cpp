@@ -18,13 +18,8 @@ using test::count_marker;
 using test::coverage;
 using test::data_marker;
 using test::numbered_row;
+constexpr auto rows = test::numbered_rows;
 using Kind = ReaderStep::Kind;
-
-std::string rows(int from, int to, int groups) {
-  std::string text;
-  for (int r = from; r <= to; ++r) text += numbered_row(r, groups);
-  return text;
-}
 
 // Reads "a.rzk" to the end (open, header, rows) and reports how it ended.
 struct Read {

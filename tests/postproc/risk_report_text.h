@@ -52,4 +52,11 @@ inline std::string numbered_row(int row, int groups) {
   return line;
 }
 
+// Data rows from..to of numbered_row.
+inline std::string numbered_rows(int from, int to, int groups) {
+  std::string text;
+  for (int r = from; r <= to; ++r) text += numbered_row(r, groups);
+  return text;
+}
+
 }  // namespace torva::postproc::test

@@ -21,7 +21,7 @@ using kit::test::write_file;
 using test::count_marker;
 using test::coverage;
 using test::data_marker;
-using test::numbered_row;
+constexpr auto rows = test::numbered_rows;
 
 // The platform's listing and trace file; the error box only recorded, and a
 // listing that can be replaced to name files that are not there.
@@ -73,12 +73,6 @@ RunResult run(ObservedKit& kit) {
 RunResult run() {
   ObservedKit kit;
   return run(kit);
-}
-
-std::string rows(int from, int to, int groups) {
-  std::string text;
-  for (int r = from; r <= to; ++r) text += numbered_row(r, groups);
-  return text;
 }
 
 // One chemical, `years` covered, the last `missing` rows left out.
