@@ -1,0 +1,198 @@
+#include "batch/pelu_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/recording_kit.h"
+#include "tests/batch/chain_calls.h"
+
+namespace torva::batch {
+namespace {
+
+using kit::Call;
+using kit::RecordingKit;
+using test::chain_calls;
+using test::started;
+
+const Call kKaldo{"run_command", {"KALDO_PELU.EXE", "3"}};
+
+std::vector<Call> report_deletions() {
+  return {{"delete_files", {"report.qzk"}},
+          {"delete_files", {"ecotoxc.qzk"}},
+          {"delete_files", {"ecoriskc.qzk"}}};
+}
+
+// The calls for one input when no input matches a side-file pattern.
+std::vector<Call> one_input(const std::string& name, const std::string& copy,
+                            const std::string& qzvscr) {
+  return {
+      {"copy_file", {name, copy}},
+      {"run_command", {qzvscr, "2"}},
+      {"run_command", {"GRANMOD_DBL.EXE", "3"}},
+      {"run_command", {"QZVANN.EXE ", "3"}},
+      {"delete_files", {"C1*.*"}},
+      {"delete_files", {"C2*.*"}},
+      {"delete_files", {"C3*.*"}},
+      {"delete_files", {"*.qzv"}},
+  };
+}
+
+std::vector<Call> joined(std::initializer_list<std::vector<Call>> parts) {
+  std::vector<Call> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The install folder in place; every tool leaves side files in the letter
+// case opposite to the deletion patterns.
+class PeluChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const StagedFile& file : kPeluStagedFiles) {
+      kit_.add_file(install_path(file.source), file.source);
+    }
+    for (const char* tool : {"QZVSCR.EXE", "GRANMOD_DBL.EXE", "QZVANN.EXE"}) {
+      kit_.on_program(tool, [](RecordingKit& kit, std::string_view) {
+        for (const char* side : kToolSideFiles) kit.add_file(side);
+      });
+    }
+    kit_.on_program("KALDO_PELU.EXE", [](RecordingKit&, std::string_view) {});
+  }
+
+  void add_files(const std::string& folder, const std::vector<std::string>& names) {
+    kit_.add_folder(folder);
+    for (const std::string& name : names) kit_.add_file(folder + "\\" + name);
+  }
+
+  static constexpr const char* kToolSideFiles[] = {"c1tool.out", "C2TOOL.OUT", "c3tool",
+                                                   "tool.QZV"};
+  RecordingKit kit_;
+};
+
+TEST(PeluNames, InputCopyAndToolFolderArgument) {
+  const struct {
+    const char* input;
+    const char* copy;
+  } cases[] = {
+      {"SCEN01.PDY", "SCEN01.qzv"},
+      {"a long scenario name.PDY", "a long scenario name.qzv"},
+      {"A.PDY", "A.qzv"},
+      {".PDY", ".qzv"},
+      {"PDY", ".qzv"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(input_copy_name(c.input), c.copy) << c.input;
+
+  const std::string long_folder = "D:\\" + std::string(150, 'f');
+  EXPECT_EQ(qzvscr_command(long_folder), "QZVSCR.EXE 1 " + long_folder + "\\");
+  EXPECT_EQ(qzvscr_command("runs\\batch one\\"), "QZVSCR.EXE 1 runs\\batch one\\\\");
+}
+
+TEST_F(PeluChain, RunsTheToolsForEachInputAndCleansUp) {
+  kit_.set_arguments({"D:\\Runs\\batch one"});
+  add_files("D:\\Runs\\batch one", {"b.pdy", "A.PDY", "notes.txt"});
+  EXPECT_EQ(run_pelurun(kit_), 0);
+
+  const std::string qzvscr = "QZVSCR.EXE 1 D:\\Runs\\batch one\\";
+  EXPECT_EQ(chain_calls(kit_), joined({{{"list_files", {"*.PDY"}}},
+                                       one_input("A.PDY", "A.qzv", qzvscr),
+                                       one_input("b.pdy", "b.qzv", qzvscr),
+                                       report_deletions(),
+                                       {kKaldo}}));
+  // Side files and input copies go whatever their letter case; inputs and
+  // other files stay.
+  for (const char* gone : kToolSideFiles) EXPECT_FALSE(kit_.has_file(gone)) << gone;
+  EXPECT_FALSE(kit_.has_file("A.qzv"));
+  for (const char* kept : {"A.PDY", "b.pdy", "notes.txt"}) EXPECT_TRUE(kit_.has_file(kept)) << kept;
+}
+
+TEST_F(PeluChain, NoInputListedDeletesTheReportsAndStartsThePostProcessor) {
+  kit_.set_arguments({"R"});
+  add_files("R", {"report.QZK", "EcoRiskC.qzk", "ECOTOXC.QZK", "A.PDY.txt"});
+  EXPECT_EQ(run_pelurun(kit_), 0);
+
+  EXPECT_EQ(chain_calls(kit_), joined({report_deletions(), {kKaldo}}));
+  for (const char* gone : {"report.QZK", "EcoRiskC.qzk", "ECOTOXC.QZK"}) {
+    EXPECT_FALSE(kit_.has_file(gone)) << gone;
+  }
+  EXPECT_TRUE(kit_.has_file("A.PDY.txt"));
+}
+
+// Inputs whose names begin with C1, C2 or C3 match the tools' side-file
+// patterns; those patterns are then deleted name by name, inputs left out.
+TEST_F(PeluChain, CleanUpNeverDeletesAnInput) {
+  kit_.set_arguments({"R"});
+  add_files("R", {"C1field.PDY", "c3.pdy", "C1x.out", "C3y", "C2z.out"});
+  run_pelurun(kit_);
+
+  EXPECT_EQ(started(kit_).size(), 2u * 3u + 1u);
+  EXPECT_TRUE(kit_.has_file("C1field.PDY"));
+  EXPECT_TRUE(kit_.has_file("c3.pdy"));
+  for (const char* gone : {"C1x.out", "C3y", "C2z.out", "c1tool.out", "C2TOOL.OUT", "c3tool",
+                           "tool.QZV", "C1field.qzv", "c3.qzv"}) {
+    EXPECT_FALSE(kit_.has_file(gone)) << gone;
+  }
+  // The first input's clean-up: "C2*.*" and "*.qzv" match no input and go
+  // by pattern.
+  const std::vector<Call> calls = chain_calls(kit_);
+  const std::vector<Call> first_clean_up(calls.begin() + 5, calls.begin() + 15);
+  EXPECT_EQ(calls[1], (Call{"copy_file", {"C1field.PDY", "C1field.qzv"}}));
+  EXPECT_EQ(first_clean_up, (std::vector<Call>{
+                                {"list_files", {"C1*.*"}},
+                                {"delete_files", {"C1x.out"}},
+                                {"delete_files", {"C1field.qzv"}},
+                                {"delete_files", {"c1tool.out"}},
+                                {"delete_files", {"C2*.*"}},
+                                {"list_files", {"C3*.*"}},
+                                {"delete_files", {"C3y"}},
+                                {"delete_files", {"c3tool"}},
+                                {"delete_files", {"*.qzv"}},
+                                {"copy_file", {"c3.pdy", "c3.qzv"}},
+                            }));
+}
+
+// The run folder reaches the first tool as argument 1 gave it; without one
+// the tool is told "\" alone.
+TEST_F(PeluChain, FolderArgumentHoldsTheRunFolderAsGiven) {
+  const std::string long_folder = "D:\\" + std::string(150, 'f');
+  const struct {
+    std::string argument, folder, qzvscr;
+  } cases[] = {
+      {"runs\\Batch\\", "runs\\Batch", "QZVSCR.EXE 1 runs\\Batch\\\\"},
+      {long_folder, long_folder, "QZVSCR.EXE 1 " + long_folder + "\\"},
+      {"", "", "QZVSCR.EXE 1 \\"},
+  };
+  for (const auto& c : cases) {
+    kit_ = RecordingKit();
+    SetUp();
+    kit_.set_arguments({c.argument});
+    add_files(c.folder, {"S.PDY"});
+    run_pelurun(kit_);
+    ASSERT_GE(started(kit_).size(), 1u);
+    EXPECT_EQ(started(kit_)[0], c.qzvscr);
+  }
+}
+
+TEST_F(PeluChain, StagesTheEightFilesInOrder) {
+  kit_.set_arguments({"R"});
+  kit_.add_folder("R");
+  run_pelurun(kit_);
+  std::vector<std::string> targets;
+  for (const Call& call : kit_.calls()) {
+    if (call.op == "copy_file") targets.push_back(call.args[0] + " -> " + call.args[1]);
+  }
+  EXPECT_EQ(targets, (std::vector<std::string>{
+                         "C:\\TORVA\\PROGS\\velmo.EXE -> R\\velmo.exe",
+                         "C:\\TORVA\\PROGS\\velmo.daf -> R\\velmo.daf",
+                         "C:\\TORVA\\PROGS\\nimba.daf -> R\\nimba.daf",
+                         "C:\\TORVA\\PROGS\\granmod_DBL.exe -> R\\granmod_dbl.exe",
+                         "C:\\TORVA\\PROGS\\qzvscr.exe -> R\\qzvscr.exe",
+                         "C:\\TORVA\\PROGS\\qzvann.exe -> R\\qzvann.exe",
+                         "C:\\TORVA\\PROGS\\kaldo_PELU.exe -> R\\kaldo_PELU.exe",
+                         "C:\\TORVA\\PROGS\\LACU404.JQV -> R\\LACU404.JQV",
+                     }));
+}
+
+}  // namespace
+}  // namespace torva::batch
