@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ inline std::vector<std::string> started(const kit::RecordingKit& kit) {
     if (call.op == "run_command") lines.push_back(call.args[0]);
   }
   return lines;
+}
+
+// The parts one after the other.
+inline std::vector<kit::Call> joined(std::initializer_list<std::vector<kit::Call>> parts) {
+  std::vector<kit::Call> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
 }
 
 }  // namespace torva::batch::test

@@ -14,6 +14,7 @@ namespace {
 using kit::Call;
 using kit::RecordingKit;
 using test::chain_calls;
+using test::joined;
 using test::started;
 
 const Call kKaldo{"run_command", {"KALDO_PELU.EXE", "3"}};
@@ -37,12 +38,6 @@ std::vector<Call> one_input(const std::string& name, const std::string& copy,
       {"delete_files", {"C3*.*"}},
       {"delete_files", {"*.qzv"}},
   };
-}
-
-std::vector<Call> joined(std::initializer_list<std::vector<Call>> parts) {
-  std::vector<Call> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 // The install folder in place; every tool leaves side files in the letter

@@ -14,6 +14,7 @@ namespace {
 using kit::Call;
 using kit::RecordingKit;
 using test::chain_calls;
+using test::joined;
 using test::started;
 
 // A run folder "R" with the install folder in place. The water model writes
@@ -72,12 +73,6 @@ std::vector<Call> finished_run(const std::string& r6) {
       {"rename_file", {"ECORISKC.QZK", r6 + ".RZK", "replace_file"}},
       {"rename_file", {"ECOTOXC.QZK", r6 + ".SZK", "replace_file"}},
   };
-}
-
-std::vector<Call> joined(std::initializer_list<std::vector<Call>> parts) {
-  std::vector<Call> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 TEST(SedaNames, R6IsTheFirstSixCharactersPaddedWithBlanks) {
