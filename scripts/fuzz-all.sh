@@ -16,7 +16,10 @@ for target in "${targets[@]}"; do
   seeds="fuzz/corpus/${name%_fuzzer}"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
   echo "== fuzz $name for ${seconds}s"
-  (cd "$work" && "$OLDPWD/$target" -max_total_time="$seconds" -print_final_stats=0 . \
+  # A target may change its current folder: findings go to the scratch folder
+  # by its full path.
+  (cd "$work" && "$OLDPWD/$target" -max_total_time="$seconds" -print_final_stats=0 \
+      -artifact_prefix="$work/" . \
       > fuzz.log 2>&1) || { tail -40 "$work/fuzz.log"; echo "fuzz $name FAILED (inputs in $work)"; exit 1; }
   tail -1 "$work/fuzz.log"
   rm -rf "$work"
