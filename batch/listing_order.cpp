@@ -6,14 +6,10 @@
 #include <numeric>
 #include <utility>
 
+#include "kit/name_key.h"
+
 namespace torva::batch {
 namespace {
-
-unsigned char key_byte(std::string_view name, std::size_t i) {
-  if (i >= name.size()) return ' ';
-  const auto c = static_cast<unsigned char>(name[i]);
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
 
 // The rank of each name's key among the distinct keys: equal keys get equal
 // ranks, a smaller key a smaller rank.
@@ -76,13 +72,7 @@ class MinimumTree {
 }  // namespace
 
 int compare_listing_keys(std::string_view a, std::string_view b) {
-  const std::size_t length = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < length; ++i) {
-    const unsigned char x = key_byte(a, i);
-    const unsigned char y = key_byte(b, i);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
+  return kit::compare_name_keys(a, b);
 }
 
 void sort_listing(std::vector<std::string>& names) {

@@ -1,0 +1,28 @@
+#include "kit/name_key.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace torva::kit {
+
+namespace {
+
+unsigned char key_byte(std::string_view name, std::size_t i) {
+  if (i >= name.size()) return ' ';
+  const auto c = static_cast<unsigned char>(name[i]);
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+int compare_name_keys(std::string_view a, std::string_view b) {
+  const std::size_t length = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char x = key_byte(a, i);
+    const unsigned char y = key_byte(b, i);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace torva::kit
