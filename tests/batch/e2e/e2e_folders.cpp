@@ -1,0 +1,158 @@
+#include "tests/batch/e2e/e2e_folders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "tests/batch/e2e/e2e_process.h"
+
+namespace torva::batch::e2e {
+
+using namespace std::chrono_literals;
+
+fs::path sedarun_program() { return built_path(TORVA_E2E_SEDARUN); }
+fs::path pelurun_program() { return built_path(TORVA_E2E_PELURUN); }
+fs::path kaldo_program() { return built_path(TORVA_E2E_KALDO); }
+fs::path water_model_program() { return built_path(TORVA_E2E_VELMO); }
+
+namespace {
+
+struct Installed {
+  const char* name;
+  const char* built;  // empty for a data file
+};
+const Installed kInstalled[] = {
+    {"SOLVARN.EXE", TORVA_E2E_SOLVARN},
+    {"VELMO.EXE", TORVA_E2E_VELMO},
+    {"QZVSCR.EXE", TORVA_E2E_QZVSCR},
+    {"GRANMOD_DBL.EXE", TORVA_E2E_GRANMOD_DBL},
+    {"QZVANN.EXE", TORVA_E2E_QZVANN},
+    {"KALDO_SEDA.EXE", TORVA_E2E_KALDO},
+    {"KALDO_PELU.EXE", TORVA_E2E_KALDO},
+    {"VELMO.DAF", ""},
+    {"NIMBA.DAF", ""},
+    {"LACU404.JQV", ""},
+};
+
+fs::path new_temporary_folder(std::string_view prefix) {
+  std::random_device random;
+  for (;;) {
+    fs::path path = fs::temp_directory_path() / (std::string(prefix) + std::to_string(random()));
+    if (fs::create_directory(path)) return fs::canonical(path);
+  }
+}
+
+void remove_folder(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+int risk_reports_made = 0;
+
+bool is_risk_report(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".rzk";
+}
+
+}  // namespace
+
+InstallFolder::InstallFolder() {
+#ifdef _WIN32
+  folder_ = "C:\\TORVA\\PROGS";
+#else
+  drive_root_ = new_temporary_folder("torva-drive-c-");
+  setenv("TORVA_DRIVE_C", drive_root_.c_str(), 1);
+  folder_ = drive_root_ / "TORVA" / "PROGS";
+#endif
+  fs::create_directories(folder_);
+  for (const Installed& file : kInstalled) {
+    const fs::path target = folder_ / file.name;
+    if (*file.built == '\0') {
+      write_file(target, std::string("stand-in data file ") + file.name + "\r\n");
+    } else {
+      fs::copy_file(built_path(file.built), target, fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
+InstallFolder::~InstallFolder() {
+  if (!drive_root_.empty()) remove_folder(drive_root_);
+}
+
+TemporaryFolder::TemporaryFolder() : path_(new_temporary_folder("torva-e2e-")) {}
+
+TemporaryFolder::~TemporaryFolder() { remove_folder(path_); }
+
+fs::path TemporaryFolder::folder(std::string_view name) const {
+  const fs::path path = path_ / name;
+  fs::create_directory(path);
+  return path;
+}
+
+std::vector<std::string> file_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool has_file_named(const fs::path& folder, std::string_view name) {
+  const std::vector<std::string> names = file_names(folder);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::vector<std::string> record_lines(const fs::path& folder) {
+  std::vector<std::string> lines;
+  std::ifstream in(folder / "toolrun.log", std::ios::binary);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string record_line(std::string_view program, const std::vector<std::string>& words,
+                        const fs::path& folder) {
+  std::string line(program);
+  for (const std::string& word : words) line += " [" + word + "]";
+  return line + " in [" + folder.string() + "]";
+}
+
+std::map<std::string, std::string> concentration_reports(const fs::path& folder) {
+  std::map<std::string, std::string> reports;
+  for (const std::string& name : file_names(folder)) {
+    if (name.ends_with("_parent.txt") || name.ends_with("_degradate1.txt") || name == "debug") {
+      reports[name] = read_file(folder / name);
+    }
+  }
+  return reports;
+}
+
+std::map<std::string, std::string> kaldo_reports_for(const fs::path& run_folder,
+                                                     const TemporaryFolder& scratch) {
+  static int references_made = 0;
+  const fs::path folder = scratch.folder("kaldo reference " + std::to_string(++references_made));
+  for (const auto& entry : fs::directory_iterator(run_folder)) {
+    if (entry.is_regular_file() && is_risk_report(entry.path())) {
+      fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
+  }
+  if (!run_to_end(kaldo_program(), {}, folder, 60s)) throw std::runtime_error("kaldo did not end");
+  return concentration_reports(folder);
+}
+
+void make_risk_report(const fs::path& folder, std::string_view run_name,
+                      const TemporaryFolder& scratch) {
+  const std::string name(run_name);
+  const fs::path work = scratch.folder("risk report " + std::to_string(++risk_reports_made));
+  if (!run_to_end(water_model_program(), {name + ".vlq", name + ".tqv"}, work, 60s)) {
+    throw std::runtime_error("the water model stand-in did not end");
+  }
+  fs::copy_file(work / "ecoriskc.qzk", folder / (name + ".RZK"));
+}
+
+}  // namespace torva::batch::e2e

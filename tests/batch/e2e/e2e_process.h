@@ -1,0 +1,64 @@
+// Programs started by the end-to-end tests: the drivers, the post-processor
+// and, under wine, the window robot. The only code of these tests that knows
+// the platform.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torva::batch::e2e {
+
+namespace fs = std::filesystem;
+
+// A program started with its arguments as separate words (never through a
+// shell), in the given current folder, standard input from the null device.
+// On POSIX its standard error goes to stderr_file when one is named, else
+// to the test's. A program still running when the object ends is killed.
+class Process {
+ public:
+  Process(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
+          const fs::path& stderr_file = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool started() const { return started_; }
+  // Waits at most `limit` for the end; true when the program has ended.
+  bool wait(std::chrono::milliseconds limit);
+  void kill();
+
+ private:
+  bool started_ = false;
+  bool ended_ = false;
+  std::intptr_t id_ = 0;  // process id, or the process handle on Windows
+};
+
+// Starts the program and waits at most `limit` for its end; false when it
+// could not be started or had to be killed.
+bool run_to_end(const fs::path& program, const std::vector<std::string>& args,
+                const fs::path& folder, std::chrono::milliseconds limit,
+                const fs::path& stderr_file = {});
+
+// A path that the build gives (a POSIX path) as this test program opens it:
+// under wine the POSIX root is the drive Z:.
+fs::path built_path(std::string_view posix_path);
+
+#ifdef _WIN32
+// True when a visible top-level window's title ends with this text, letter
+// case ignored.
+bool visible_window_titled_ending(std::string_view suffix);
+// Waits at most `limit` for a visible top-level window of exactly this title
+// and returns the texts of its child windows (empty when none came).
+std::vector<std::string> wait_for_window_texts(const char* title, std::chrono::milliseconds limit);
+// Starts the host system's window robot xdotool to press Enter on the
+// visible window of this title through the X display, as a person at the
+// keyboard would. Wine gives no handle to wait for a host program: the
+// caller watches for the outcome.
+void press_enter_on_window(const char* title);
+#endif
+
+}  // namespace torva::batch::e2e

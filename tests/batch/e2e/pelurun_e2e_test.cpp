@@ -1,0 +1,150 @@
+// pelurun on real run folders with the stand-ins and the post-processor
+// installed: what it stages, the tools it starts per input and their
+// command lines (from the stand-ins' record file), the clean-up, and the
+// reports the staged post-processor writes at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/batch/e2e/e2e_folders.h"
+#include "tests/batch/e2e/e2e_process.h"
+
+namespace torva::batch::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PelurunEndToEnd : public ::testing::Test {
+ protected:
+  bool run(const fs::path& run_folder) {
+    return run_to_end(pelurun_program(), {run_folder.string()}, temp_.path(), 120s,
+                      driver_stderr_file());
+  }
+  fs::path driver_stderr_file() const { return temp_.path() / "driver stderr.txt"; }
+
+  // The three tools' record lines for one input.
+  static std::vector<std::string> tools(const fs::path& folder) {
+    std::vector<std::string> words;
+    const std::string argument = "1 " + folder.string() + "\\";
+    for (std::size_t start = 0; start <= argument.size();) {
+      std::size_t end = argument.find(' ', start);
+      if (end == std::string::npos) end = argument.size();
+      words.push_back(argument.substr(start, end - start));
+      start = end + 1;
+    }
+    return {record_line("QZVSCR", words, folder), record_line("GRANMOD_DBL", {}, folder),
+            record_line("QZVANN", {}, folder)};
+  }
+
+  InstallFolder install_;
+  TemporaryFolder temp_;
+};
+
+// The run folder's blanks split the tools' folder argument into words; an
+// input whose name begins with C1 is no side file.
+TEST_F(PelurunEndToEnd, RunsTheToolsForEveryInput) {
+  const fs::path folder = temp_.folder("pelu folder $(x);&'%OS%");
+  for (const char* input : {"S1.PDY", "a b;&$(x).PDY", "C1field.pdy"}) {
+    write_file(folder / input, input);
+  }
+  for (const char* report : {"REPORT.QZK", "EcoRiskC.qzk", "ecotoxc.QZK"}) {
+    write_file(folder / report, "");
+  }
+  make_risk_report(folder, "OLD", temp_);
+  write_file(folder / "toolctl.txt", "QZVSCR sidefiles\nGRANMOD_DBL sidefiles\nQZVANN sidefiles\n");
+  ASSERT_TRUE(run(folder));
+
+  const struct {
+    const char *installed, *target;
+  } staged[] = {
+      {"VELMO.EXE", "velmo.exe"},           {"VELMO.DAF", "velmo.daf"},
+      {"NIMBA.DAF", "nimba.daf"},           {"GRANMOD_DBL.EXE", "granmod_dbl.exe"},
+      {"QZVSCR.EXE", "qzvscr.exe"},         {"QZVANN.EXE", "qzvann.exe"},
+      {"KALDO_PELU.EXE", "kaldo_PELU.exe"}, {"LACU404.JQV", "LACU404.JQV"},
+  };
+  for (const auto& file : staged) {
+    EXPECT_TRUE(has_file_named(folder, file.target)) << file.target;
+    EXPECT_EQ(read_file(folder / file.target), read_file(install_.path() / file.installed))
+        << file.target;
+  }
+
+  std::vector<std::string> expected;
+  for (int input = 0; input < 3; ++input) {
+    for (const std::string& line : tools(folder)) expected.push_back(line);
+  }
+  EXPECT_EQ(record_lines(folder), expected);
+
+  // Side files, input copies and the water model's reports are gone; the
+  // inputs are whole.
+  std::vector<std::string> left{
+      "C1field.pdy", "LACU404.JQV",   "OLD.RZK",    "OLD_degradate1.txt", "OLD_parent.txt",
+      "S1.PDY",      "a b;&$(x).PDY", "debug",      "granmod_dbl.exe",    "kaldo_PELU.exe",
+      "nimba.daf",   "qzvann.exe",    "qzvscr.exe", "toolctl.txt",        "toolrun.log",
+      "velmo.daf",   "velmo.exe"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(file_names(folder), left);
+  for (const char* input : {"S1.PDY", "a b;&$(x).PDY", "C1field.pdy"}) {
+    EXPECT_EQ(read_file(folder / input), input);
+  }
+  const auto reports = concentration_reports(folder);
+  EXPECT_EQ(reports.count("OLD_parent.txt"), 1u);
+  EXPECT_EQ(reports, kaldo_reports_for(folder, temp_));
+}
+
+TEST_F(PelurunEndToEnd, NoInputListedDeletesTheReportsAndStartsThePostProcessor) {
+  const fs::path folder = temp_.folder("empty");
+  for (const char* name : {"report.qzk", "ECOTOXC.QZK", "EcoRiskC.Qzk", "S1.PDY.txt"}) {
+    write_file(folder / name, "");
+  }
+  make_risk_report(folder, "OLD", temp_);
+  ASSERT_TRUE(run(folder));
+
+  EXPECT_FALSE(fs::exists(folder / "toolrun.log"));
+  for (const char* gone : {"report.qzk", "ECOTOXC.QZK", "EcoRiskC.Qzk"}) {
+    EXPECT_FALSE(has_file_named(folder, gone)) << gone;
+  }
+  EXPECT_TRUE(has_file_named(folder, "S1.PDY.txt"));
+  const auto reports = concentration_reports(folder);
+  EXPECT_EQ(reports.count("OLD_parent.txt"), 1u);
+  EXPECT_EQ(reports, kaldo_reports_for(folder, temp_));
+}
+
+// QZVSCR.EXE runs in a console that is shown, the other tools in hidden
+// ones. Natively a shown console shares the driver's standard streams and a
+// hidden one has none: only QZVSCR's complaint about its control line
+// reaches the driver's standard error. Under wine the console is a window.
+TEST_F(PelurunEndToEnd, OnlyTheFirstToolShowsItsConsole) {
+  const fs::path folder = temp_.folder("console");
+  write_file(folder / "S1.PDY", "");
+#ifdef _WIN32
+  write_file(folder / "toolctl.txt", "QZVSCR sleep 3000\nGRANMOD_DBL sleep 3000\n");
+  Process driver(pelurun_program(), {folder.string()}, temp_.path());
+  ASSERT_TRUE(driver.started());
+  bool shown = false;
+  for (auto end = std::chrono::steady_clock::now() + 60s;
+       !shown && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(50ms)) {
+    shown = visible_window_titled_ending("\\qzvscr.exe");
+  }
+  EXPECT_TRUE(shown);
+  // GRANMOD_DBL has recorded its start and sleeps.
+  for (auto end = std::chrono::steady_clock::now() + 60s;
+       record_lines(folder).size() < 2 && std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(50ms)) {
+  }
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(visible_window_titled_ending("\\granmod_dbl.exe"));
+  ASSERT_TRUE(driver.wait(120s));
+#else
+  write_file(folder / "toolctl.txt", "QZVSCR shout\nGRANMOD_DBL shout\nQZVANN shout\n");
+  ASSERT_TRUE(run(folder));
+  EXPECT_EQ(read_file(driver_stderr_file()),
+            "QZVSCR: toolctl.txt: setting not understood, ignored: QZVSCR shout\n");
+#endif
+  EXPECT_EQ(record_lines(folder), tools(folder));
+}
+
+}  // namespace
+}  // namespace torva::batch::e2e
