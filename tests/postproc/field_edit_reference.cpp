@@ -64,21 +64,32 @@ const PowerTables& powers() {
   return tables;
 }
 
-// All decimal digits of a natural number > 0, most significant first, with
-// no leading zero. Returns the digit count.
-int decimal_digits(const Natural& n, char* out) {
-  int count = 0;
-  for (int i = n.size - 1; i >= 0; --i) {
+// The decimal digits of a natural number > 0, most significant first, with
+// no leading zero: the limbs are written out until at least `wanted` digits
+// are there; the limbs after those only count and tell whether they are 0.
+struct Expansion {
+  char digits[kMostLimbs * 9];
+  int written = 0;            // digits in `digits`
+  int total = 0;              // all digits of the number
+  bool rest_nonzero = false;  // a digit after the written ones is not 0
+};
+
+Expansion expand(const Natural& n, int wanted) {
+  Expansion x;
+  int i = n.size - 1;
+  for (; i >= 0 && x.written < wanted; --i) {
     char nine[9];
     std::uint32_t rest = n.limb[i];
     for (int d = 8; d >= 0; --d, rest /= 10) nine[d] = static_cast<char>('0' + rest % 10);
     int first = 0;
-    if (count == 0) {
+    if (x.written == 0) {
       while (first < 8 && nine[first] == '0') ++first;
     }
-    for (int d = first; d < 9; ++d) out[count++] = nine[d];
+    for (int d = first; d < 9; ++d) x.digits[x.written++] = nine[d];
   }
-  return count;
+  x.total = x.written + 9 * (i + 1);
+  for (; i >= 0; --i) x.rest_nonzero = x.rest_nonzero || n.limb[i] != 0;
+  return x;
 }
 
 // Adds one to a digit string; "99" becomes "100".
@@ -125,20 +136,21 @@ Digits41 digits_41(float v) {
   const int power = (biased == 0 ? 1 : static_cast<int>(biased)) - 150;
   const Natural& scale = power < 0 ? powers().five[static_cast<std::size_t>(-power)]
                                    : powers().two[static_cast<std::size_t>(power)];
-  char all[kMostLimbs * 9];
-  const int count = decimal_digits(times(scale, significand), all);
-  x.point = count + (power < 0 ? power : 0);
+  constexpr int kKeep = 41;
+  const Expansion all = expand(times(scale, significand), kKeep + 1);
+  x.point = all.total + (power < 0 ? power : 0);
 
   // The first 41 digits, to nearest with ties to even.
-  constexpr int kKeep = 41;
-  if (count <= kKeep) {
-    std::copy(all, all + count, x.digits);
-    std::fill(x.digits + count, x.digits + kKeep, '0');
+  if (all.total <= kKeep) {
+    std::copy(all.digits, all.digits + all.total, x.digits);
+    std::fill(x.digits + all.total, x.digits + kKeep, '0');
     return x;
   }
-  std::string head(all, all + kKeep);
-  const char next = all[kKeep];
-  const bool rest = std::any_of(all + kKeep + 1, all + count, [](char c) { return c != '0'; });
+  std::string head(all.digits, all.digits + kKeep);
+  const char next = all.digits[kKeep];
+  const bool rest =
+      all.rest_nonzero || std::any_of(all.digits + kKeep + 1, all.digits + all.written,
+                                      [](char c) { return c != '0'; });
   const bool odd = (head.back() - '0') % 2 == 1;
   if (next > '5' || (next == '5' && (rest || odd))) {
     increment(head);
