@@ -38,18 +38,39 @@ std::string command_line(const fs::path& program, const std::vector<std::string>
 
 HANDLE as_handle(std::intptr_t id) { return reinterpret_cast<HANDLE>(id); }
 
+// An inheritable handle of a file opened for the standard streams of a
+// program about to start.
+HANDLE inheritable_file(const fs::path& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 }  // namespace
 
 Process::Process(const fs::path& program, const std::vector<std::string>& args,
-                 const fs::path& folder, const fs::path&) {
+                 const fs::path& folder, const fs::path& stderr_file) {
   std::string line = command_line(program, args);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  std::vector<HANDLE> streams;
+  if (!stderr_file.empty()) {
+    streams = {inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING),
+               inheritable_file(L"NUL", GENERIC_WRITE, OPEN_EXISTING),
+               inheritable_file(stderr_file, GENERIC_WRITE, CREATE_ALWAYS)};
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = streams[0];
+    startup.hStdOutput = streams[1];
+    startup.hStdError = streams[2];
+  }
   PROCESS_INFORMATION process{};
   const std::string current = folder.string();
-  started_ =
-      CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                     current.empty() ? nullptr : current.c_str(), &startup, &process) != 0;
+  started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, streams.empty() ? FALSE : TRUE,
+                            CREATE_NO_WINDOW, nullptr, current.empty() ? nullptr : current.c_str(),
+                            &startup, &process) != 0;
+  for (HANDLE stream : streams) {
+    if (stream != INVALID_HANDLE_VALUE) CloseHandle(stream);
+  }
   if (!started_) return;
   CloseHandle(process.hThread);
   id_ = reinterpret_cast<std::intptr_t>(process.hProcess);
@@ -64,6 +85,9 @@ Process::~Process() {
 bool Process::wait(std::chrono::milliseconds limit) {
   if (!started_ || ended_) return ended_;
   ended_ = WaitForSingleObject(as_handle(id_), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+  DWORD status = 0;
+  if (ended_ && GetExitCodeProcess(as_handle(id_), &status))
+    exit_status_ = static_cast<int>(status);
   return ended_;
 }
 
@@ -187,6 +211,7 @@ bool Process::wait(std::chrono::milliseconds limit) {
   while (true) {
     int status = 0;
     const pid_t got = waitpid(static_cast<pid_t>(id_), &status, WNOHANG);
+    if (got == static_cast<pid_t>(id_) && WIFEXITED(status)) exit_status_ = WEXITSTATUS(status);
     if (got == static_cast<pid_t>(id_) || (got < 0 && errno != EINTR)) return ended_ = true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(2ms);
@@ -210,6 +235,14 @@ bool run_to_end(const fs::path& program, const std::vector<std::string>& args,
                 const fs::path& stderr_file) {
   Process process(program, args, folder, stderr_file);
   return process.started() && process.wait(limit);
+}
+
+int exit_status_of_run(const fs::path& program, const std::vector<std::string>& args,
+                       const fs::path& folder, std::chrono::milliseconds limit,
+                       const fs::path& stderr_file) {
+  Process process(program, args, folder, stderr_file);
+  if (!process.started() || !process.wait(limit)) return -1;
+  return process.exit_status();
 }
 
 }  // namespace torva::batch::e2e

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 
 // A program started with its arguments as separate words (never through a
 // shell), in the given current folder, standard input from the null device.
-// On POSIX its standard error goes to stderr_file when one is named, else
-// to the test's. A program still running when the object ends is killed.
+// Its standard error goes to stderr_file when one is named (on Windows its
+// standard output then goes to the null device), else to the test's. A
+// program still running when the object ends is killed.
 class Process {
  public:
   Process(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
@@ -30,10 +31,14 @@ class Process {
   // Waits at most `limit` for the end; true when the program has ended.
   bool wait(std::chrono::milliseconds limit);
   void kill();
+  // The exit status of a program that ended by itself; -1 before its end and
+  // when it was killed or ended on a signal.
+  int exit_status() const { return exit_status_; }
 
  private:
   bool started_ = false;
   bool ended_ = false;
+  int exit_status_ = -1;
   std::intptr_t id_ = 0;  // process id, or the process handle on Windows
 };
 
@@ -42,6 +47,11 @@ class Process {
 bool run_to_end(const fs::path& program, const std::vector<std::string>& args,
                 const fs::path& folder, std::chrono::milliseconds limit,
                 const fs::path& stderr_file = {});
+// The same, giving the program's exit status; -1 when it could not be
+// started, had to be killed or ended on a signal.
+int exit_status_of_run(const fs::path& program, const std::vector<std::string>& args,
+                       const fs::path& folder, std::chrono::milliseconds limit,
+                       const fs::path& stderr_file = {});
 
 // A path that the build gives (a POSIX path) as this test program opens it:
 // under wine the POSIX root is the drive Z:.
