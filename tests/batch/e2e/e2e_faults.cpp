@@ -1,6 +1,7 @@
 #include "tests/batch/e2e/e2e_faults.h"
 
-#include <system_error>
+#include <algorithm>
+#include <fstream>
 
 #include "tests/kit/test_folder.h"
 
@@ -18,6 +19,16 @@ namespace torva::batch::e2e {
 namespace {
 
 std::string as_text(const std::u8string& text) { return std::string(text.begin(), text.end()); }
+
+// The whole file in one read: the install folder holds programs of some
+// megabytes.
+std::string whole_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string content(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  return content;
+}
 
 }  // namespace
 
@@ -37,7 +48,7 @@ FolderSnapshot snapshot(const fs::path& folder, const fs::path& left_out) {
     } else if (fs::is_directory(status)) {
       entries[name] = "<folder>";
     } else if (fs::is_regular_file(status)) {
-      entries[name] = kit::test::read_file(path);
+      entries[name] = whole_file(path);
     } else {
       entries[name] = "<other>";
     }

@@ -45,7 +45,7 @@ class KaldoFaults : public ::testing::Test {
 
   // A new run folder "run" holding A, B and C, in a parent folder of its own.
   fs::path new_run_folder() {
-    const fs::path folder = temp_.folder("parent " + std::to_string(++folders_)) / "run";
+    const fs::path folder = temp_.folder("parent-" + std::to_string(++folders_)) / "run";
     fs::create_directory(folder);
     for (const auto& entry : fs::directory_iterator(sources_)) {
       fs::copy_file(entry.path(), folder / entry.path().filename());

@@ -1,0 +1,241 @@
+// sedarun and pelurun end to end with a fault put in their way: programs
+// missing from the install folder, a water model that never writes its
+// report, a run folder that is a file, and scenario inputs whose names hold
+// quotes, semicolons, dollar signs and non-ASCII bytes. Each case shows the
+// programs started (from the stand-ins' record file), what is made and what
+// is kept in the run folder, and that the run folder's parent (the drivers'
+// start folder) and the install folder are left as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/batch/e2e/e2e_faults.h"
+#include "tests/batch/e2e/e2e_folders.h"
+#include "tests/batch/e2e/e2e_process.h"
+
+namespace torva::batch::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Driver { kSedarun, kPelurun };
+
+std::string utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+// The blank-separated words of the text.
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> list;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) list.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return list;
+}
+
+class DriverFaults : public ::testing::Test {
+ protected:
+  fs::path new_parent_folder() { return temp_.folder("parent-" + std::to_string(++folders_)); }
+  // A new run folder "run" in a parent folder of its own.
+  fs::path new_run_folder() {
+    const fs::path folder = new_parent_folder() / "run";
+    fs::create_directory(folder);
+    return folder;
+  }
+
+  // Runs the driver from the run folder's parent with the run folder as
+  // argument 1; its exit status.
+  int run(Driver driver, const fs::path& run_folder) {
+    const fs::path program = driver == Driver::kSedarun ? sedarun_program() : pelurun_program();
+    return exit_status_of_run(program, {run_folder.string()}, run_folder.parent_path(), 120s,
+                              stderr_file());
+  }
+  fs::path stderr_file() const { return temp_.path() / "driver stderr.txt"; }
+
+  // The record line of a stand-in started for the scenario input RUN001.RUN
+  // or S1.PDY in the run folder.
+  static std::string started(const std::string& program, const fs::path& folder) {
+    if (program == "VELMO") return record_line(program, {"RUN001.vlq", "RUN001.tqv"}, folder);
+    if (program == "QZVSCR") return record_line(program, {"1", folder.string() + "\\"}, folder);
+    return record_line(program, {}, folder);
+  }
+
+  TemporaryFolder temp_;
+  int folders_ = 0;
+};
+
+// A program that the install folder lacks is not staged and cannot be
+// started: the driver passes it over (the water model after three tries) and
+// goes on; a copy left in the run folder by an earlier batch is used. A water
+// model that never writes its report is started three times, then its run
+// is passed over. The inputs and an earlier batch's risk report stay.
+TEST_F(DriverFaults, MissingProgramsAndAWaterModelWithoutReport) {
+  constexpr Driver kSeda = Driver::kSedarun;
+  constexpr Driver kPelu = Driver::kPelurun;
+  constexpr const char* kEverything =
+      "SOLVARN.EXE VELMO.EXE QZVSCR.EXE GRANMOD_DBL.EXE QZVANN.EXE KALDO_SEDA.EXE KALDO_PELU.EXE "
+      "VELMO.DAF NIMBA.DAF LACU404.JQV";
+  const struct Case {
+    const char* fault;
+    Driver driver;
+    const char* missing;       // taken out of the install folder
+    const char* control;       // the stand-ins' control file
+    bool earlier_water_model;  // the run folder holds VELMO.exe from an earlier batch
+    const char* started;       // the stand-ins started, in order
+    bool run_done;             // RUN001's reports took the run's name
+    bool post_processor;       // the concentration reports were written
+  } cases[] = {
+      {"no water model", kSeda, "VELMO.EXE", "", false, "SOLVARN", false, true},
+      {"an earlier batch's water model", kSeda, "VELMO.EXE", "", true, "SOLVARN VELMO", true, true},
+      {"no post-processor", kSeda, "KALDO_SEDA.EXE", "", false, "SOLVARN VELMO", true, false},
+      {"no report ever", kSeda, "", "VELMO never", false, "SOLVARN VELMO VELMO VELMO", false, true},
+      {"no first PELU tool", kPelu, "QZVSCR.EXE", "", false, "GRANMOD_DBL QZVANN", false, true},
+      {"nothing installed", kPelu, kEverything, "", false, "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const InstallFolder install;
+    for (const std::string& name : words(c.missing)) fs::remove(install.path() / name);
+    const fs::path folder = new_run_folder();
+    const std::string input = c.driver == Driver::kSedarun ? "RUN001.RUN" : "S1.PDY";
+    write_file(folder / input, "scenario input\r\n");
+    make_risk_report(folder, "OLD", temp_);
+    if (*c.control != '\0') write_file(folder / "toolctl.txt", c.control);
+    if (c.earlier_water_model) fs::copy_file(water_model_program(), folder / "VELMO.exe");
+    const FolderSnapshot kept = snapshot(folder);
+    const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
+    const FolderSnapshot installed = snapshot(install.path());
+
+    EXPECT_EQ(run(c.driver, folder), 0);
+
+    std::vector<std::string> expected;
+    for (const std::string& program : words(c.started)) {
+      expected.push_back(started(program, folder));
+    }
+    EXPECT_EQ(record_lines(folder), expected);
+    const FolderSnapshot after = snapshot(folder);
+    for (const auto& [name, entry] : kept) {
+      EXPECT_TRUE(after.contains(name) && after.at(name) == entry) << name;
+    }
+    for (const char* extension : {".QZK", ".RZK", ".SZK"}) {
+      EXPECT_EQ(after.contains(std::string("RUN001") + extension), c.run_done) << extension;
+    }
+    const auto reports = concentration_reports(folder);
+    EXPECT_EQ(reports.contains("OLD_parent.txt"), c.post_processor);
+    using Reports = std::map<std::string, std::string>;
+    EXPECT_EQ(reports, c.post_processor ? kaldo_reports_for(folder, temp_) : Reports());
+    EXPECT_EQ(snapshot_difference(snapshot(folder.parent_path(), folder), beside), "");
+    EXPECT_EQ(snapshot_difference(snapshot(install.path()), installed), "");
+    EXPECT_EQ(diagnostics_text(stderr_file()), "");
+  }
+}
+
+// A run folder that is a file: nothing is copied into it or over it, and
+// the driver stays in its start folder, as it does whenever the run folder
+// cannot be entered. It lists the scenario inputs there, but none of the
+// chain's programs is there to start (none could be staged), so the start
+// folder, with its input and its risk report, is left as it was.
+TEST_F(DriverFaults, RunFolderThatIsAFile) {
+  const InstallFolder install;
+  for (const Driver driver : {Driver::kSedarun, Driver::kPelurun}) {
+    SCOPED_TRACE(driver == Driver::kSedarun ? "sedarun" : "pelurun");
+    const fs::path start_folder = new_parent_folder();
+    const fs::path file = start_folder / "run";
+    write_file(file, "a file, not a folder\r\n");
+    write_file(start_folder / (driver == Driver::kSedarun ? "RUN001.RUN" : "S1.PDY"), "input");
+    make_risk_report(start_folder, "OLD", temp_);
+    const FolderSnapshot before = snapshot(start_folder);
+    const FolderSnapshot installed = snapshot(install.path());
+
+    EXPECT_EQ(run(driver, file), 0);
+    EXPECT_EQ(snapshot_difference(snapshot(start_folder), before), "");
+    EXPECT_EQ(snapshot_difference(snapshot(install.path()), installed), "");
+    EXPECT_EQ(diagnostics_text(stderr_file()), "");
+  }
+}
+
+// Scenario inputs whose names hold quotes, semicolons, dollar signs and
+// non-ASCII characters; a run's name R6 is their first six characters, which
+// on POSIX are bytes and may end inside a character. A double quote in R6
+// opens a quoted part of the water model's command line, which its runtime
+// takes out (Windows names take no double quote). Every run is done under
+// its own R6 and the post-processor reads every one; the inputs stay whole.
+TEST_F(DriverFaults, InputNamesWithQuotesAndOtherBytes) {
+  const InstallFolder install;
+  const struct Input {
+    std::string name;                // UTF-8
+    std::vector<std::string> words;  // the water model's words; empty: R6 + ".vlq", R6 + ".tqv"
+  } inputs[] = {
+      {"abcde" + utf8(u8"é") + ".RUN", {}},
+#ifndef _WIN32
+      {"q\"a b\";$x.RUN", {"qa b.vlq", "qa b.tqv"}},
+#endif
+      {utf8(u8"é$;ü'.RUN"), {}},
+  };
+  const fs::path folder = new_run_folder();
+  for (const Input& input : inputs) write_file(folder / utf8_path(input.name), input.name);
+  const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
+
+  EXPECT_EQ(run(Driver::kSedarun, folder), 0);
+
+  std::vector<std::string> expected{record_line("SOLVARN", {}, folder)};
+  for (const Input& input : inputs) {
+    const std::string r6 = first_six_characters(input.name);
+    expected.push_back(record_line(
+        "VELMO", input.words.empty() ? std::vector{r6 + ".vlq", r6 + ".tqv"} : input.words,
+        folder));
+  }
+  EXPECT_EQ(record_lines(folder), expected);
+  const FolderSnapshot after = snapshot(folder);
+  for (const Input& input : inputs) {
+    EXPECT_TRUE(after.contains(input.name) && after.at(input.name) == input.name) << input.name;
+    const std::string r6 = first_six_characters(input.name);
+    for (const char* made : {".QZK", ".RZK", ".SZK", "_parent.txt", "_degradate1.txt"}) {
+      EXPECT_TRUE(after.contains(r6 + made)) << r6 + made;
+    }
+  }
+  const auto reports = concentration_reports(folder);
+  EXPECT_EQ(reports.size(), std::size(inputs) * 2 + 1);
+  EXPECT_EQ(reports, kaldo_reports_for(folder, temp_));
+  EXPECT_EQ(snapshot_difference(snapshot(folder.parent_path(), folder), beside), "");
+  EXPECT_EQ(diagnostics_text(stderr_file()), "");
+}
+
+// pelurun with inputs whose names hold quotes, blanks, dollar signs and
+// non-ASCII bytes: each is listed and its tools run, no input copy (".qzv")
+// is left after them, and the inputs stay whole.
+TEST_F(DriverFaults, PeluInputNamesWithQuotesAndOtherBytes) {
+  const InstallFolder install;
+  const std::vector<std::string> inputs = {
+#ifndef _WIN32
+      "q\"uo te\".PDY",
+      "\xff\xfe.PDY",
+#endif
+      utf8(u8"é$;ü' x.PDY"),
+  };
+  const fs::path folder = new_run_folder();
+  for (const std::string& input : inputs) write_file(folder / utf8_path(input), input);
+  const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
+
+  EXPECT_EQ(run(Driver::kPelurun, folder), 0);
+
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    for (const char* tool : {"QZVSCR", "GRANMOD_DBL", "QZVANN"}) {
+      expected.push_back(started(tool, folder));
+    }
+  }
+  EXPECT_EQ(record_lines(folder), expected);
+  const FolderSnapshot after = snapshot(folder);
+  for (const std::string& input : inputs) {
+    EXPECT_TRUE(after.contains(input) && after.at(input) == input) << input;
+  }
+  for (const auto& [name, entry] : after) EXPECT_FALSE(name.ends_with(".qzv")) << name;
+  EXPECT_EQ(snapshot_difference(snapshot(folder.parent_path(), folder), beside), "");
+  EXPECT_EQ(diagnostics_text(stderr_file()), "");
+}
+
+}  // namespace
+}  // namespace torva::batch::e2e
