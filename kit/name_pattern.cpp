@@ -34,6 +34,12 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
+std::string folded_name(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = upper(c);
+  return folded;
+}
+
 bool same_name_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -2,9 +2,14 @@
 // letters a-z and A-Z are the same, every other byte stands for itself.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace torva::kit {
+
+// The name with a-z made A-Z: two names are the same ignoring letter case
+// exactly when their folded names are equal.
+std::string folded_name(std::string_view name);
 
 // True when the two names differ at most in the letter case of a-z.
 bool same_name_ignoring_case(std::string_view a, std::string_view b);

@@ -3,9 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-
-#include "kit/name_pattern.h"
 #include "kit/posix/posix_paths.h"
 
 namespace torva::kit::posix {
@@ -24,7 +21,7 @@ EntryKind kind_of(const std::string& path, unsigned char type) {
 
 }  // namespace
 
-FolderSearch search_folder(std::string_view pattern) {
+FolderSearch search_folder(std::string_view pattern, FolderRead how) {
   const std::string path = to_posix_path(pattern);
   const auto slash = path.rfind('/');
   FolderSearch result;
@@ -35,19 +32,13 @@ FolderSearch search_folder(std::string_view pattern) {
     mask = std::string_view(path).substr(slash + 1);
   }
 
-  DIR* dir = opendir(result.folder.empty() ? "." : result.folder.c_str());
-  if (dir == nullptr) {
-    result.error = errno;
-    return result;
+  std::vector<DirEntry> entries;
+  result.error = entries_matching(result.folder, mask, how, entries);
+  for (DirEntry& entry : entries) {
+    const EntryKind kind = kind_of(result.folder + entry.name, entry.type);
+    const bool hidden = entry.name.front() == '.';
+    result.matches.push_back({std::move(entry.name), kind, hidden});
   }
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || !torva::kit::name_matches(mask, name)) continue;
-    result.matches.push_back({std::string(name),
-                              kind_of(result.folder + entry->d_name, entry->d_type),
-                              name.front() == '.'});
-  }
-  closedir(dir);
   return result;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/posix/folder_index.h"
+
 namespace torva::kit::posix {
 
 enum class EntryKind { kFile, kFolder, kOther };
@@ -17,13 +19,13 @@ struct FolderEntry {
 
 struct FolderSearch {
   std::string folder;                // prefix to put before an entry's name: "" or ending in "/"
-  std::vector<FolderEntry> matches;  // in the order the system returns them
+  std::vector<FolderEntry> matches;  // in the order that the FolderRead gives
   int error = 0;                     // errno when the folder could not be read
 };
 
 // The entries that match the last part of the pattern (name_matches) in the
 // folder that its other parts name, the current folder when there are none.
 // The pattern is a kit name: Windows form accepted, letter case ignored.
-FolderSearch search_folder(std::string_view pattern);
+FolderSearch search_folder(std::string_view pattern, FolderRead how);
 
 }  // namespace torva::kit::posix

@@ -74,7 +74,8 @@ std::string PosixKit::argument(int n) {
 }
 
 std::vector<std::string> PosixKit::list_files(std::string_view pattern) {
-  const posix::FolderSearch search = posix::search_folder(without_trailing_blanks(pattern));
+  const posix::FolderSearch search =
+      posix::search_folder(without_trailing_blanks(pattern), posix::FolderRead::kDirect);
   if (search.error != 0) fail(search.error);
   std::vector<std::string> names;
   for (const posix::FolderEntry& entry : search.matches) {
@@ -178,7 +179,7 @@ void PosixKit::run_command(std::string_view command_line, unsigned flags) {
 void PosixKit::delete_files(std::string_view pattern) {
   pattern = without_trailing_blanks(pattern);
   if (pattern.empty()) return;
-  const posix::FolderSearch search = posix::search_folder(pattern);
+  const posix::FolderSearch search = posix::search_folder(pattern, posix::FolderRead::kIndexed);
   if (search.error != 0) return fail(search.error);
   bool matched = false;
   for (const posix::FolderEntry& entry : search.matches) {

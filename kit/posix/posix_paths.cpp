@@ -1,13 +1,14 @@
 #include "kit/posix/posix_paths.h"
 
-#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
-#include "kit/name_pattern.h"
+#include "kit/posix/folder_index.h"
 
 namespace torva::kit::posix {
 
@@ -46,17 +47,11 @@ std::optional<std::string> entry_ignoring_case(const std::string& folder, std::s
   struct stat info;
   if (lstat(exact.c_str(), &info) == 0) return std::string(name);
 
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view candidate = entry->d_name;
-    if (torva::kit::same_name_ignoring_case(candidate, name) && (!best || candidate < *best)) {
-      best = std::string(candidate);
-    }
-  }
-  closedir(dir);
-  return best;
+  std::vector<DirEntry> same;
+  if (entries_named(folder, name, same) != 0 || same.empty()) return std::nullopt;
+  const auto first = std::min_element(same.begin(), same.end(),
+                                      [](const auto& a, const auto& b) { return a.name < b.name; });
+  return std::move(first->name);
 }
 
 std::string resolve_ignoring_case(std::string_view path) {
