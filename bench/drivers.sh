@@ -18,34 +18,16 @@ work=$(mktemp -d /tmp/torva-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export TORVA_DRIVE_C="$work/drive-c"
 install="$TORVA_DRIVE_C/TORVA/PROGS"
-mkdir -p "$install"
-cp "$bin/bench/noop.exe" "$install/SOLVARN.EXE"
-cp "$bin/bench/quick_water_model" "$install/VELMO.EXE"
-cp "$bin/bench/noop.exe" "$install/KALDO_SEDA.EXE"
-touch "$install/VELMO.DAF" "$install/NIMBA.DAF" "$install/LACU404.JQV"
-
-new_batch() {
-  rm -rf "$1"
-  mkdir "$1"
-  (cd "$1" && seq -f 'R%05g.RUN' 1 "$runs" | xargs touch)
-}
-now_ns() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source bench/seda_batch.sh
+install_quick_chain "$bin/bench/noop.exe" "$bin/bench/quick_water_model"
 
 driver_ns=()
 shell_ns=()
 for ((i = 0; i < repeats; i++)); do
-  new_batch "$work/driver"
-  start=$(now_ns)
-  "$bin/batch/sedarun" "$work/driver"
-  driver_ns+=($(($(now_ns) - start)))
-  done_runs=$(find "$work/driver" -name '*.QZK' | wc -l)
-  [ "$done_runs" -eq "$runs" ] || { echo "sedarun finished $done_runs of $runs runs" >&2; exit 1; }
+  run_driver "$work/driver" "$bin/batch/sedarun" "$work/driver"
 
   new_batch "$work/shell"
-  cp "$install/SOLVARN.EXE" "$work/shell/SOLVARN.exe"
-  cp "$install/VELMO.EXE" "$work/shell/VELMO.exe"
-  cp "$install/KALDO_SEDA.EXE" "$work/shell/KALDO_SEDA.EXE"
+  stage_programs "$work/shell"
   start=$(now_ns)
   (
     cd "$work/shell"

@@ -35,19 +35,8 @@ wineboot -i >/dev/null 2>&1
 wineserver -p >/dev/null 2>&1 &  # one server for every program of the run
 
 install="$WINEPREFIX/drive_c/TORVA/PROGS"
-mkdir -p "$install"
-cp "$bin/bench/noop.exe" "$install/SOLVARN.EXE"
-cp "$bin/bench/quick_water_model.exe" "$install/VELMO.EXE"
-cp "$bin/bench/noop.exe" "$install/KALDO_SEDA.EXE"
-touch "$install/VELMO.DAF" "$install/NIMBA.DAF" "$install/LACU404.JQV"
-
-new_batch() {
-  rm -rf "$1"
-  mkdir "$1"
-  (cd "$1" && seq -f 'R%05g.RUN' 1 "$runs" | xargs touch)
-}
-now_ns() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+source bench/seda_batch.sh
+install_quick_chain "$bin/bench/noop.exe" "$bin/bench/quick_water_model.exe"
 
 # The command lines that sedarun starts for a batch of fresh runs.
 {
@@ -59,18 +48,10 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 driver_ns=()
 loop_ns=()
 for ((i = 0; i < repeats; i++)); do
-  new_batch "$work/driver"
-  run_folder=$(winepath -w "$work/driver")
-  start=$(now_ns)
-  wine "$bin/batch/sedarun.exe" "$run_folder"
-  driver_ns+=($(($(now_ns) - start)))
-  done_runs=$(find "$work/driver" -name '*.QZK' | wc -l)
-  [ "$done_runs" -eq "$runs" ] || { echo "sedarun.exe finished $done_runs of $runs runs" >&2; exit 1; }
+  run_driver "$work/driver" wine "$bin/batch/sedarun.exe" "$(winepath -w "$work/driver")"
 
   new_batch "$work/loop"
-  cp "$install/SOLVARN.EXE" "$work/loop/SOLVARN.exe"
-  cp "$install/VELMO.EXE" "$work/loop/VELMO.exe"
-  cp "$install/KALDO_SEDA.EXE" "$work/loop/KALDO_SEDA.EXE"
+  stage_programs "$work/loop"
   start=$(now_ns)
   (cd "$work/loop" && wine "$bin/bench/create_process_loop.exe" "$(winepath -w "$work/commands.txt")")
   loop_ns+=($(($(now_ns) - start)))
