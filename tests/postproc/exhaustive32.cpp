@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: exhaustive32 [THREADS [STEP]]\n";
     return 2;
   }
-  say("checking every " + std::to_string(step) + "th of the 2^32 bit patterns on " +
+  say("checking 1 in " + std::to_string(step) + " of the 2^32 bit patterns on " +
       std::to_string(threads) + " threads");
 
   // Blocks of 2^16 patterns go to whichever thread is free, so that slow
