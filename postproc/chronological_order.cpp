@@ -11,6 +11,27 @@ namespace {
 constexpr std::array<std::int32_t, 13> kDaysBefore = {0,   31,  59,  90,  120, 151, 181,
                                                       212, 243, 273, 304, 334, 365};
 
+// Rows 1 to n by ascending key when no two keys are equal; false (with
+// `rows` partly written) when some are. Distinct keys have one ascending
+// order, the one the kit's sort gives too: each key's place is the count
+// of keys below it, found without a branch on the keys. Only equal keys
+// need the kit's fixed procedure.
+bool order_distinct_keys(const std::array<std::int32_t, kMaxYears>& keys, std::int32_t n,
+                         std::array<std::int32_t, kMaxYears>& rows) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t key = keys[static_cast<std::size_t>(i)];
+    std::int32_t below = 0;
+    std::int32_t equal = 0;
+    for (std::int32_t j = 0; j < n; ++j) {
+      below += keys[static_cast<std::size_t>(j)] < key ? 1 : 0;
+      equal += keys[static_cast<std::size_t>(j)] == key ? 1 : 0;
+    }
+    if (equal != 1) return false;
+    rows[static_cast<std::size_t>(below)] = i + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::int32_t chronological_key(const DataGroup& date) {
@@ -29,7 +50,8 @@ void order_chronologically(const RiskTables& tables, ChronologicalOrder& order) 
       for (int r = 0; r < n; ++r) {
         keys[static_cast<std::size_t>(r)] = chronological_key(tables.cell(c, kTableColumns[t], r));
       }
-      kit::WSortInteger(keys, 1, n, order.rows[static_cast<std::size_t>(c)][t]);
+      auto& rows = order.rows[static_cast<std::size_t>(c)][t];
+      if (!order_distinct_keys(keys, n, rows)) kit::WSortInteger(keys, 1, n, rows);
     }
   }
 }

@@ -2,8 +2,6 @@
 // exponent form of G15.5E2.
 #pragma once
 
-#include <string>
-
 #include "postproc/decimal_digits.h"
 
 namespace torva::postproc {
@@ -14,12 +12,20 @@ namespace torva::postproc {
 // give asterisks. No single value reaches either.
 enum class WideExponent { three_digits, asterisks };
 
-// Appends the field of sign and 41-digit value `value` (unrounded), kept to
-// `digits` digits with halves away from zero: "-0.DDDDE+XX",
-// right-justified in `width` columns. When it is one column too wide the
-// leading 0 is left out; when still too wide, or for `digits` outside 1 to
-// 40, the field is asterisks.
-void append_exponent_field(std::string& line, bool negative, DecimalDigits value, int width,
-                           int digits, WideExponent wide);
+// Writes the field of a finite magnitude with sign `negative`, rounded to
+// `digits` digits from its exact value (41 significant digits, then halves
+// away from zero): "-0.DDDDE+XX", right-justified in `width` columns. When it
+// is one column too wide the leading 0 is left out; when still too wide, or
+// for `digits` outside 1 to 40, the field is asterisks. Exactly `width`
+// characters (none below 1) go to `out`; returns their end. Few digits of a
+// moderate magnitude take the fast path (shown_digits.h), all others the
+// exact 41-digit path.
+char* put_exponent_field(char* out, bool negative, float magnitude, int width, int digits,
+                         WideExponent wide);
+
+// The same for a value given by its 41 digits `value` (unrounded): the exact
+// path.
+char* put_exponent_field(char* out, bool negative, DecimalDigits value, int width, int digits,
+                         WideExponent wide);
 
 }  // namespace torva::postproc

@@ -1,26 +1,34 @@
 #include "postproc/field_edit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "postproc/decimal_digits.h"
 #include "postproc/exponent_field.h"
 #include "postproc/field_text.h"
+#include "postproc/shown_digits.h"
 
 namespace torva::postproc {
 namespace {
 
-// NaN (whatever its sign), "Infinity" and "-Infinity", right-justified.
-// Returns false for a finite value, which is left to the caller.
-bool append_non_finite(std::string& line, float value, int width) {
-  if (std::isnan(value)) {
-    append_right_justified(line, "NaN", width);
-  } else if (std::isinf(value)) {
-    append_right_justified(line, value < 0 ? "-Infinity" : "Infinity", width);
-  } else {
-    return false;
+// NaN (whatever its sign), "Infinity" and "-Infinity", right-justified;
+// returns the end of the field, or nullptr for a finite value, which is left
+// to the caller.
+char* put_non_finite(char* out, float value, int width) {
+  if (std::isnan(value)) return put_right_justified(out, "NaN", width);
+  if (std::isinf(value)) {
+    return put_right_justified(out, value < 0 ? "-Infinity" : "Infinity", width);
   }
-  return true;
+  return nullptr;
+}
+
+// Adds a field of `width` characters to the line, written by put(out).
+template <typename Put>
+void append_field(std::string& line, int width, Put put) {
+  const std::size_t at = line.size();
+  line.resize(at + static_cast<std::size_t>(std::max(width, 0)));
+  put(line.data() + at);
 }
 
 // Decimals of the fixed form of G15.5E2 for magnitude m, or -1 for the
@@ -40,51 +48,77 @@ int general_decimals(float m) {
   return -1;
 }
 
-// "-III.FFF" with q decimals, right-justified in 11 columns, then 4 blanks.
-void append_fixed(std::string& line, bool negative, float m, int q) {
+// The magnitude times 10^q rounded to an integer from its exact value (41
+// significant digits, then halves away from zero at the q-th decimal). The
+// class of m puts that position 4 or 5 digits after D1, so the integer has
+// at most 7 digits.
+std::uint32_t fixed_digits(float m, int q) {
+  if (const std::optional<std::uint32_t> fast = fixed_form_digits(m, q)) return *fast;
   DecimalDigits value = significant_digits(m);
-  // The class of m puts its rounding position 4 or 5 digits after D1.
   round_half_away(value, value.exponent + q);
+  // The digits up to the q-th decimal, the exponent counting a carry.
+  std::uint32_t n = 0;
+  for (int i = 0; i < value.exponent + q; ++i) {
+    n = n * 10 + static_cast<std::uint32_t>(value.digits[static_cast<std::size_t>(i)] - '0');
+  }
+  return n;
+}
+
+// "-III.FFF" with q decimals, right-justified in 11 columns, then 4 blanks.
+char* put_fixed(char* out, bool negative, float m, int q) {
+  std::uint32_t n = fixed_digits(m, q);
 
   // Sign, at most 6 integer digits (99999.5 and above use the exponent
-  // form; a carry adds one), the point and up to 5 decimals.
+  // form; a carry adds one), the point and up to 5 decimals, built from the
+  // right.
   char text[16];
-  int n = 0;
-  if (negative) text[n++] = '-';
-  if (value.exponent <= 0) text[n++] = '0';
-  for (int i = 0; i < value.exponent; ++i) text[n++] = value.digits[i];
-  text[n++] = '.';
-  for (int i = value.exponent; i < value.exponent + q; ++i)
-    text[n++] = i < 0 ? '0' : value.digits[i];
-  append_right_justified(line, std::string_view(text, static_cast<std::size_t>(n)), 11);
-  line.append(4, ' ');
+  int start = sizeof text;
+  for (int i = 0; i < q; ++i, n /= 10) text[--start] = static_cast<char>('0' + n % 10);
+  text[--start] = '.';
+  do {
+    text[--start] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (negative) text[--start] = '-';
+  out = put_right_justified(
+      out, std::string_view(text + start, sizeof text - static_cast<std::size_t>(start)), 11);
+  return std::fill_n(out, 4, ' ');
 }
 
 }  // namespace
 
-void append_integer(std::string& line, std::int32_t value, int width) {
+char* put_integer(char* out, std::int32_t value, int width) {
   char text[16];
   const auto printed = std::to_chars(text, text + sizeof text, value);
-  append_right_justified(line, std::string_view(text, printed.ptr), width);
+  return put_right_justified(out, std::string_view(text, printed.ptr), width);
+}
+
+void append_integer(std::string& line, std::int32_t value, int width) {
+  append_field(line, width, [&](char* out) { put_integer(out, value, width); });
+}
+
+char* put_exponent(char* out, float value, int width, int digits) {
+  if (char* end = put_non_finite(out, value, width)) return end;
+  return put_exponent_field(out, std::signbit(value), std::fabs(value), width, digits,
+                            WideExponent::three_digits);
 }
 
 void append_exponent(std::string& line, float value, int width, int digits) {
-  if (append_non_finite(line, value, width)) return;
-  append_exponent_field(line, std::signbit(value), significant_digits(std::fabs(value)), width,
-                        digits, WideExponent::three_digits);
+  append_field(line, width, [&](char* out) { put_exponent(out, value, width, digits); });
 }
 
 void append_general(std::string& line, float value) {
   constexpr int kWidth = 15;
-  if (append_non_finite(line, value, kWidth)) return;
-  const float m = std::fabs(value);
-  const int q = general_decimals(m);
-  if (q < 0) {
-    append_exponent_field(line, std::signbit(value), significant_digits(m), kWidth, 5,
-                          WideExponent::asterisks);
-  } else {
-    append_fixed(line, std::signbit(value), m, q);
-  }
+  append_field(line, kWidth, [&](char* out) {
+    if (put_non_finite(out, value, kWidth)) return;
+    const float m = std::fabs(value);
+    const int q = general_decimals(m);
+    if (q < 0) {
+      put_exponent_field(out, std::signbit(value), m, kWidth, 5, WideExponent::asterisks);
+    } else {
+      put_fixed(out, std::signbit(value), m, q);
+    }
+  });
 }
 
 }  // namespace torva::postproc

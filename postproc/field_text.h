@@ -1,27 +1,26 @@
-// Placing the text of one field into its fixed width.
+// Placing the text of one field into its fixed width. Each function writes
+// exactly `width` characters (none for a width below 1) at `out`, which has
+// room for them, and returns the end of the field.
 #pragma once
 
-#include <string>
+#include <algorithm>
 #include <string_view>
 
 namespace torva::postproc {
 
-// Appends `width` asterisks, the field of a value that does not fit; none
-// for a width below 1.
-inline void append_asterisks(std::string& line, int width) {
-  if (width > 0) line.append(static_cast<std::string::size_type>(width), '*');
+// Asterisks: the field of a value that does not fit.
+inline char* put_asterisks(char* out, int width) {
+  return width > 0 ? std::fill_n(out, width, '*') : out;
 }
 
-// Appends `text` right-justified with blanks in `width` columns, or `width`
-// asterisks when the text is wider than the field. Always `width` characters,
-// none for a width below 1.
-inline void append_right_justified(std::string& line, std::string_view text, int width) {
-  if (width < 0 || text.size() > static_cast<std::string::size_type>(width)) {
-    append_asterisks(line, width);
-  } else {
-    line.append(static_cast<std::string::size_type>(width) - text.size(), ' ');
-    line.append(text);
+// `text` right-justified with blanks, or asterisks when it is wider than the
+// field.
+inline char* put_right_justified(char* out, std::string_view text, int width) {
+  if (width < 0 || text.size() > static_cast<std::string_view::size_type>(width)) {
+    return put_asterisks(out, width);
   }
+  out = std::fill_n(out, static_cast<std::string_view::size_type>(width) - text.size(), ' ');
+  return std::copy(text.begin(), text.end(), out);
 }
 
 }  // namespace torva::postproc

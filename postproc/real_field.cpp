@@ -6,6 +6,7 @@
 
 #include "postproc/decimal_input.h"
 #include "postproc/field_chars.h"
+#include "postproc/plain_real.h"
 
 namespace torva::postproc {
 namespace {
@@ -49,9 +50,9 @@ bool starts_special(char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
-}  // namespace
-
-std::optional<float> read_real_field(std::string_view field, int decimals) {
+// The exact reader of every spelling: digits gathered in a DecimalInput and
+// rounded once from all of them.
+std::optional<float> read_general_real(std::string_view field, int decimals) {
   const std::size_t n = field.size();
   std::size_t i = skip_blanks(field, 0);
   if (i == n) return 0.0f;
@@ -108,6 +109,13 @@ std::optional<float> read_real_field(std::string_view field, int decimals) {
 
   const float magnitude = mantissa_digit ? digits.nearest_single(exponent) : 0.0f;
   return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::optional<float> read_real_field(std::string_view field, int decimals) {
+  if (const std::optional<float> value = read_plain_real(field, decimals)) return value;
+  return read_general_real(field, decimals);
 }
 
 }  // namespace torva::postproc

@@ -84,13 +84,17 @@ void append_yearly_table(std::string& text, const RiskTables& tables,
                          const ChronologicalOrder& order, int chemical) {
   append_literal_line(text, kTableHeader);
   const auto& rows = order.rows[static_cast<std::size_t>(chemical)];
+  // Each row is built in place and added to the text at once.
+  char line[2 + kTableColumns.size() * 11 + 2];
   for (std::int32_t j = 0; j < tables.year_count; ++j) {
-    append_integer(text, j + 1, 2);
+    char* p = put_integer(line, j + 1, 2);
     for (std::size_t t = 0; t < kTableColumns.size(); ++t) {
       const std::int32_t row = rows[t][static_cast<std::size_t>(j)] - 1;
-      append_exponent(text, ppb(tables.cell(chemical, kTableColumns[t], row).value), 11, 2);
+      p = put_exponent<11, 2>(p, ppb(tables.cell(chemical, kTableColumns[t], row).value));
     }
-    end_record(text);
+    *p++ = '\r';
+    *p++ = '\n';
+    text.append(line, p);
   }
 }
 

@@ -142,8 +142,8 @@ TEST(ExponentField, WideExponents) {
            Case{100, WideExponent::asterisks, "**************"},
        }) {
     value.exponent = c.exponent;
-    std::string line;
-    append_exponent_field(line, false, value, 14, 4, c.wide);
+    std::string line(14, '?');
+    put_exponent_field(line.data(), false, value, 14, 4, c.wide);
     EXPECT_EQ(line, c.field) << "exponent " << c.exponent;
   }
 }
