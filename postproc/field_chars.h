@@ -7,7 +7,8 @@
 
 namespace torva::postproc {
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// One comparison: characters below '0' wrap to large values.
+inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 // Index of the first non-blank character at or after `from`, or field.size().
 inline std::size_t skip_blanks(std::string_view field, std::size_t from) {

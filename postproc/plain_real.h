@@ -132,15 +132,40 @@ inline std::optional<PlainReal> scan_two_digit_form(std::string_view field) {
   return value;
 }
 
+// The values of the two-digit form within exact_small_decimal's range,
+// mantissa 0 to 99 times 10^k for k from -10 to 10 at [mantissa][k + 10]:
+// each the result of exact_small_decimal, computed once when the program
+// starts, so that reading such a field takes a load instead of a division.
+struct TwoDigitValues {
+  static constexpr int kMantissas = 100;
+  static constexpr int kPowers = 21;
+  std::array<std::array<float, kPowers>, kMantissas> value;
+};
+inline const TwoDigitValues kTwoDigitValues = [] {
+  TwoDigitValues table{};
+  for (int m = 0; m < TwoDigitValues::kMantissas; ++m) {
+    for (int k = 0; k < TwoDigitValues::kPowers; ++k) {
+      table.value[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)] =
+          exact_small_decimal(static_cast<std::uint64_t>(m), k - 10).value_or(0.0f);
+    }
+  }
+  return table;
+}();
+
 // The field's value when the fast path takes it: a plain spelling (a zero
 // mantissa with any exponent included) converted exactly; nullopt otherwise.
 inline std::optional<float> read_plain_real(std::string_view field, int decimals) {
   std::optional<PlainReal> plain = scan_two_digit_form(field);
-  if (!plain) plain = scan_plain_real(field, decimals);
-  if (!plain) return std::nullopt;
-  const std::optional<float> magnitude =
-      plain->mantissa == 0 ? 0.0f : exact_small_decimal(plain->mantissa, plain->exponent);
-  if (!magnitude) return std::nullopt;
+  std::optional<float> magnitude;
+  if (plain && plain->exponent >= -10 && plain->exponent <= 10) {
+    magnitude =
+        kTwoDigitValues.value[plain->mantissa][static_cast<std::size_t>(plain->exponent + 10)];
+  } else {
+    if (!plain) plain = scan_plain_real(field, decimals);
+    if (!plain) return std::nullopt;
+    magnitude = plain->mantissa == 0 ? 0.0f : exact_small_decimal(plain->mantissa, plain->exponent);
+    if (!magnitude) return std::nullopt;
+  }
   return plain->negative ? -*magnitude : *magnitude;
 }
 

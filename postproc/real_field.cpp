@@ -50,8 +50,9 @@ bool starts_special(char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 
-// The exact reader of every spelling: digits gathered in a DecimalInput and
-// rounded once from all of them.
+}  // namespace
+
+// Digits gathered in a DecimalInput and rounded once from all of them.
 std::optional<float> read_general_real(std::string_view field, int decimals) {
   const std::size_t n = field.size();
   std::size_t i = skip_blanks(field, 0);
@@ -110,8 +111,6 @@ std::optional<float> read_general_real(std::string_view field, int decimals) {
   const float magnitude = mantissa_digit ? digits.nearest_single(exponent) : 0.0f;
   return negative ? -magnitude : magnitude;
 }
-
-}  // namespace
 
 std::optional<float> read_real_field(std::string_view field, int decimals) {
   if (const std::optional<float> value = read_plain_real(field, decimals)) return value;

@@ -22,4 +22,8 @@ namespace torva::postproc {
 // the field's sign. An exponent of any size is accepted.
 std::optional<float> read_real_field(std::string_view field, int decimals);
 
+// The same without the fast path of plain_real.h: the exact reader of every
+// spelling, which read_real_field equals for every field.
+std::optional<float> read_general_real(std::string_view field, int decimals);
+
 }  // namespace torva::postproc

@@ -170,53 +170,38 @@ ReadOutcome read_row_fields(LineCursor& line, float& label, std::span<DataGroup>
 }
 
 // The data row's fast path. When the row's full width lies before its line
-// end and holds no CR, and no number field holds a comma, every field is
+// end and holds no CR, every field up to the first that holds a comma is
 // exactly its width of characters: the cursor would cut the same slices.
-// The fields are then read in place, the common spellings inline.
+// Those fields are read in place, the common spellings inline. No field
+// reader takes a comma, so a field that holds one fails like a bad value.
 constexpr std::size_t kLabelWidth = 6;   // F6.0
 constexpr std::size_t kGroupWidth = 21;  // E10.2,3X,I2,1X,I2,1X,I2
 
-bool holds_comma(std::string_view field) { return field.find(',') != std::string_view::npos; }
-
-// A number field that the fast forms do not take: false when it holds a
-// comma (the row is not plain) or a bad value.
-[[gnu::noinline]] bool read_other_real(std::string_view field, int decimals, float& destination) {
-  if (holds_comma(field)) return false;
-  const std::optional<float> value = read_real_field(field, decimals);
+// Real and I2 fields of the fast path; false when the field holds a bad
+// value or a comma.
+bool read_real_in_place(const char* p, std::size_t width, int decimals, float& destination) {
+  const std::string_view field(p, width);
+  std::optional<float> value = read_plain_real(field, decimals);
+  if (!value) value = read_general_real(field, decimals);
   if (value) destination = *value;
   return value.has_value();
 }
 
-[[gnu::noinline]] bool read_other_integer(std::string_view field, std::int32_t& destination) {
-  if (holds_comma(field)) return false;
-  const IntegerField value = read_integer_field(field);
-  if (value.status == IntegerStatus::kOk) destination = value.value;
-  return value.status == IntegerStatus::kOk;
-}
-
-// Real and I2 fields of a plain row; false when the field holds a comma or
-// a bad value. The fast forms accept no comma.
-inline bool read_real_in_place(const char* p, std::size_t width, int decimals, float& destination) {
-  const std::string_view field(p, width);
-  if (const std::optional<float> value = read_plain_real(field, decimals)) {
-    destination = *value;
-    return true;
-  }
-  return read_other_real(field, decimals, destination);
-}
-
-inline bool read_i2_in_place(const char* p, std::int32_t& destination) {
+bool read_i2_in_place(const char* p, std::int32_t& destination) {
   if (is_digit(p[1]) && (p[0] == ' ' || is_digit(p[0]))) {
     destination = (p[0] == ' ' ? 0 : (p[0] - '0') * 10) + (p[1] - '0');
     return true;
   }
-  return read_other_integer(std::string_view(p, 2), destination);
+  const IntegerField value = read_integer_field(std::string_view(p, 2));
+  if (value.status == IntegerStatus::kOk) destination = value.value;
+  return value.status == IntegerStatus::kOk;
 }
 
 // Reads every field of a row of full width without line end, in line order.
 // False as soon as a field holds a bad value or a comma; the destinations
 // set until then are all before that field, and the general read of the row
-// gives them the same values again, then decides the rest.
+// gives them the same values again, then decides the rest (also which bad
+// value to report).
 bool read_plain_row(const char* p, float& label, std::span<DataGroup> groups) {
   if (!read_real_in_place(p, kLabelWidth, 0, label)) return false;
   p += kLabelWidth;

@@ -1,5 +1,6 @@
 #include "postproc/risk_report_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -15,16 +16,22 @@ namespace {
 
 using Kind = ReaderStep::Kind;
 
-// Reads the whole file; returns 0 or the errno of the failure.
+// Reads the whole file straight into `bytes`; returns 0 or the errno of the
+// failure.
 int read_whole_file(const std::string& name, std::string& bytes) {
   errno = 0;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) return errno != 0 ? errno : ENOENT;
+  constexpr std::size_t kFirstRead = 1 << 16;
   bytes.clear();
-  std::array<char, 65536> chunk;
-  std::size_t got;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-    bytes.append(chunk.data(), got);
+  std::size_t size = 0;
+  for (;;) {
+    if (bytes.size() - size < kFirstRead / 2) bytes.resize(std::max(kFirstRead, 2 * bytes.size()));
+    const std::size_t got = std::fread(bytes.data() + size, 1, bytes.size() - size, file);
+    size += got;
+    if (got == 0) break;
+  }
+  bytes.resize(size);
   const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
   std::fclose(file);
   return error;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <vector>
+
+#include "kit/sort_integer.h"
 
 namespace torva::postproc {
 namespace {
@@ -55,6 +59,44 @@ TEST(OrderChronologically, EachColumnByItsOwnDates) {
   ChronologicalOrder untouched;
   order_chronologically(t, untouched);
   EXPECT_EQ(column_order(untouched, 0, 0, 3), (std::vector<std::int32_t>{0, 0, 0}));
+}
+
+// Columns whose keys all differ are ordered without the kit's sort; the
+// order must be the one the kit's sort gives, and so must that of columns
+// with equal keys or keys far apart.
+TEST(OrderChronologically, SameOrderAsTheKitSort) {
+  std::mt19937 random(20240614);
+  for (int table = 0; table < 2000; ++table) {
+    RiskTables t;
+    t.chemical_count = 3;
+    t.year_count = 1 + static_cast<std::int32_t>(random() % kMaxYears);
+    const int years = table % 3 == 0 ? 4 : 100;     // few years: equal dates
+    const int wide = table % 5 == 0 ? 1000000 : 1;  // keys beyond 2^18 apart
+    for (int c = 0; c < kMaxChemicals; ++c) {
+      for (const Column column : kTableColumns) {
+        for (int r = 0; r < t.year_count; ++r) {
+          DataGroup& g = t.cell(c, column, r);
+          g.year = static_cast<std::int32_t>(random() % years) * wide - (table % 7 == 0 ? 50 : 0);
+          g.month = 1 + static_cast<std::int32_t>(random() % 12);
+          g.day = 1 + static_cast<std::int32_t>(random() % 28);
+        }
+      }
+    }
+    ChronologicalOrder o;
+    order_chronologically(t, o);
+    for (int c = 0; c < kMaxChemicals; ++c) {
+      for (std::size_t k = 0; k < kTableColumns.size(); ++k) {
+        std::array<std::int32_t, kMaxYears> keys{};
+        std::array<std::int32_t, kMaxYears> rows{};
+        for (int r = 0; r < t.year_count; ++r)
+          keys[r] = chronological_key(t.cell(c, kTableColumns[k], r));
+        kit::WSortInteger(keys, 1, t.year_count, rows);
+        ASSERT_EQ(column_order(o, c, static_cast<int>(k), t.year_count),
+                  std::vector<std::int32_t>(rows.begin(), rows.begin() + t.year_count))
+            << "table " << table << ", chemical " << c << ", column " << k;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ void expect_exponent_fields(const std::vector<ExponentCase>& cases) {
     EXPECT_EQ(line, after_x(c.blanks, c.characters))
         << "E" << c.width << "." << c.digits << " of bits 0x" << std::hex << bits_of(c.value);
     EXPECT_EQ(line.size(), 1u + static_cast<std::size_t>(c.width));
+
+    // The report's fields, edited inline, must give the same.
+    std::string inline_field(static_cast<std::size_t>(c.width), '?');
+    if (c.width == 11 && c.digits == 2) put_exponent<11, 2>(inline_field.data(), c.value);
+    if (c.width == 14 && c.digits == 4) put_exponent<14, 4>(inline_field.data(), c.value);
+    if (inline_field.find('?') == std::string::npos) {
+      EXPECT_EQ("x" + inline_field, line) << "inline E" << c.width << "." << c.digits;
+    }
   }
 }
 

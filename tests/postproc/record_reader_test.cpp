@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/postproc/float_bits.h"
 
 namespace torva::postproc {
 namespace {
@@ -282,6 +286,101 @@ TEST(RecordReader, GeneralLayout) {
   EXPECT_EQ(std::string(name.data(), 5), "name,");
   EXPECT_EQ(number, 42);
   EXPECT_EQ(real, 3.25f);
+}
+
+// Data rows take a fast path when the row is plain (full width, no line end
+// inside it, no comma in a number field); it must give every row exactly
+// what the general layout F6.0,n(E10.2,3X,I2,1X,I2,1X,I2) gives: outcome,
+// destinations set or left alone, and where the next read starts. Rows are
+// drawn plain and then now and then broken: a comma, CR, LF or bad character
+// put in or put in place of another, a cut, a missing last line end.
+TEST(RecordReader, DataRowsReadAsTheGeneralLayout) {
+  std::mt19937 random(20240613);
+  auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  auto two = [&] {
+    const std::string digits = "0123456789";
+    if (random() % 10 == 0) return std::string{pick(" -+A"), pick(digits)};
+    return std::string{pick(digits), pick(digits)};
+  };
+  auto value = [&] {
+    std::string v;
+    switch (random() % 4) {
+      case 0:
+        v = std::string(random() % 2 ? "-" : "") + "0." + two() + "E" + pick("+-") + two();
+        break;
+      case 1:
+        v = std::to_string(random() % 100000);
+        break;
+      case 2:
+        v = std::to_string(random() % 1000) + "." + std::to_string(random() % 100) + "d" +
+            std::to_string(random() % 40);
+        break;
+      default:
+        v = "";
+    }
+    return std::string(10 - std::min<std::size_t>(10, v.size()), ' ') + v.substr(0, 10);
+  };
+  for (int file_number = 0; file_number < 3000; ++file_number) {
+    const std::size_t groups = random() % 3 == 0 ? 42 : 1 + random() % 4;
+    std::string file;
+    for (int row = 0; row < 4; ++row) {
+      std::string line = "  " + std::to_string(1961 + row);
+      for (std::size_t g = 0; g < groups; ++g) {
+        line += value() + "   " + two() + pick("/ ,") + two() + "/" + two();
+      }
+      for (int breaks = random() % 3 == 0 ? 1 + random() % 2 : 0; breaks > 0; --breaks) {
+        const std::size_t at = random() % (line.size() + 1);
+        const char c = pick(",\r\nXE. -");
+        switch (random() % 4) {
+          case 0:
+            line.resize(at);
+            break;
+          case 1:
+            line.insert(at, 1, c);
+            break;
+          default:
+            if (at < line.size()) line[at] = c;  // the fields after it stay in place
+        }
+      }
+      file += line + (random() % 4 == 0 ? "\r\n" : "\n");
+      if (random() % 8 == 0) file += std::string(random() % 30, ' ') + "\n";
+    }
+    if (random() % 4 == 0) file.pop_back();
+
+    std::vector<Descriptor> layout = {{Kind::kReal, 6, 0}};
+    for (std::size_t g = 0; g < groups; ++g) {
+      layout.insert(layout.end(), {{Kind::kReal, 10, 2},
+                                   {Kind::kSkip, 3},
+                                   {Kind::kInteger, 2},
+                                   {Kind::kSkip, 1},
+                                   {Kind::kInteger, 2},
+                                   {Kind::kSkip, 1},
+                                   {Kind::kInteger, 2}});
+    }
+    RecordReader fast(file);
+    RecordReader general(file);
+    for (int read = 0; read < 8; ++read) {
+      float fast_label = -7.0f;
+      float general_label = -7.0f;
+      std::vector<DataGroup> fast_groups(groups, kStale);
+      std::vector<DataGroup> general_groups(groups, kStale);
+      std::vector<Destination> destinations = {&general_label};
+      for (DataGroup& g : general_groups) {
+        destinations.insert(destinations.end(), {&g.value, &g.year, &g.month, &g.day});
+      }
+      const ReadOutcome f = fast.read_data_row(fast_label, fast_groups);
+      const ReadOutcome r = general.read(layout, destinations);
+      SCOPED_TRACE("file \"" + file + "\", read " + std::to_string(read));
+      ASSERT_EQ(f.code, r.code);
+      ASSERT_EQ(bits_of(fast_label), bits_of(general_label));
+      for (std::size_t g = 0; g < groups; ++g) {
+        ASSERT_EQ(bits_of(fast_groups[g].value), bits_of(general_groups[g].value)) << "group " << g;
+        ASSERT_EQ(fast_groups[g].year, general_groups[g].year) << "group " << g;
+        ASSERT_EQ(fast_groups[g].month, general_groups[g].month) << "group " << g;
+        ASSERT_EQ(fast_groups[g].day, general_groups[g].day) << "group " << g;
+      }
+    }
+  }
 }
 
 TEST(RecordReader, DestinationsMustMatchTheLayout) {
