@@ -65,15 +65,10 @@ std::vector<Descriptor> layout_of(Mode mode, const std::vector<Descriptor>& gene
     default:
       break;
   }
-  std::vector<Descriptor> layout{{Kind::kReal, 6, 0}};
+  std::vector<Descriptor> layout{torva::postproc::kDataRowLabel};
   for (int g = 0; g < row_groups(mode); ++g) {
-    layout.insert(layout.end(), {{Kind::kReal, 10, 2},
-                                 {Kind::kSkip, 3},
-                                 {Kind::kInteger, 2},
-                                 {Kind::kSkip, 1},
-                                 {Kind::kInteger, 2},
-                                 {Kind::kSkip, 1},
-                                 {Kind::kInteger, 2}});
+    layout.insert(layout.end(), torva::postproc::kDataRowGroup.begin(),
+                  torva::postproc::kDataRowGroup.end());
   }
   return layout;
 }

@@ -15,6 +15,7 @@
 // fails with a positive code.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -46,6 +47,17 @@ struct Descriptor {
 // One destination per kText, kInteger and kReal descriptor, in layout order.
 // A text destination receives exactly its descriptor's width of characters.
 using Destination = std::variant<std::int32_t*, float*, std::span<char>>;
+
+// A risk report data row, F6.0,n(E10.2,3X,I2,1X,I2,1X,I2), in descriptors
+// of the general read: the label, then each group.
+inline constexpr Descriptor kDataRowLabel{Descriptor::Kind::kReal, 6, 0};
+inline constexpr std::array<Descriptor, 7> kDataRowGroup = {{{Descriptor::Kind::kReal, 10, 2},
+                                                             {Descriptor::Kind::kSkip, 3},
+                                                             {Descriptor::Kind::kInteger, 2},
+                                                             {Descriptor::Kind::kSkip, 1},
+                                                             {Descriptor::Kind::kInteger, 2},
+                                                             {Descriptor::Kind::kSkip, 1},
+                                                             {Descriptor::Kind::kInteger, 2}}};
 
 // One group of a risk report data row: E10.2,3X,I2,1X,I2,1X,I2.
 struct DataGroup {

@@ -347,15 +347,9 @@ TEST(RecordReader, DataRowsReadAsTheGeneralLayout) {
     }
     if (random() % 4 == 0) file.pop_back();
 
-    std::vector<Descriptor> layout = {{Kind::kReal, 6, 0}};
+    std::vector<Descriptor> layout = {kDataRowLabel};
     for (std::size_t g = 0; g < groups; ++g) {
-      layout.insert(layout.end(), {{Kind::kReal, 10, 2},
-                                   {Kind::kSkip, 3},
-                                   {Kind::kInteger, 2},
-                                   {Kind::kSkip, 1},
-                                   {Kind::kInteger, 2},
-                                   {Kind::kSkip, 1},
-                                   {Kind::kInteger, 2}});
+      layout.insert(layout.end(), kDataRowGroup.begin(), kDataRowGroup.end());
     }
     RecordReader fast(file);
     RecordReader general(file);
