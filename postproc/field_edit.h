@@ -8,6 +8,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -63,6 +65,37 @@ char* put_exponent(char* out, float value) {
   if (std::signbit(value)) *--p = '-';
   return end;
 }
+
+// The fields that put_exponent<Width, Digits> writes, remembered for the
+// values met last (one entry for each of 1024 groups of bit patterns), so
+// that a value that recurs is edited once: the values of a risk report have
+// two significant digits, and few distinct ones fill its tables.
+template <int Width, int Digits>
+class RememberedFields {
+ public:
+  RememberedFields() {
+    for (Entry& entry : entries_) put_exponent<Width, Digits>(entry.field.data(), 0.0f);
+  }
+
+  // Writes the field of `value` at `out` and returns the end of the field.
+  char* put(char* out, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    Entry& entry = entries_[(bits * 0x9E3779B1u) >> (32 - kEntryBits)];
+    if (entry.bits != bits) {
+      entry.bits = bits;
+      put_exponent<Width, Digits>(entry.field.data(), value);
+    }
+    return std::copy(entry.field.begin(), entry.field.end(), out);
+  }
+
+ private:
+  static constexpr int kEntryBits = 10;
+  struct Entry {
+    std::uint32_t bits = 0;  // the field below is that of +0.0 at first
+    std::array<char, Width> field;
+  };
+  std::array<Entry, std::size_t{1} << kEntryBits> entries_;
+};
 
 // G15.5E2: fixed form (11 columns and 4 blanks) or exponent form (E15.5) by
 // magnitude; always 15 characters.

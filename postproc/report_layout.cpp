@@ -81,7 +81,7 @@ void append_summary_block(std::string& text, const Exceedance& exceedance, int c
 }
 
 void append_yearly_table(std::string& text, const RiskTables& tables,
-                         const ChronologicalOrder& order, int chemical) {
+                         const ChronologicalOrder& order, int chemical, YearlyFields& fields) {
   append_literal_line(text, kTableHeader);
   const auto& rows = order.rows[static_cast<std::size_t>(chemical)];
   // Each row is built in place and added to the text at once.
@@ -90,7 +90,7 @@ void append_yearly_table(std::string& text, const RiskTables& tables,
     char* p = put_integer(line, j + 1, 2);
     for (std::size_t t = 0; t < kTableColumns.size(); ++t) {
       const std::int32_t row = rows[t][static_cast<std::size_t>(j)] - 1;
-      p = put_exponent<11, 2>(p, ppb(tables.cell(chemical, kTableColumns[t], row).value));
+      p = fields.put(p, ppb(tables.cell(chemical, kTableColumns[t], row).value));
     }
     *p++ = '\r';
     *p++ = '\n';

@@ -7,6 +7,7 @@
 
 #include "postproc/chronological_order.h"
 #include "postproc/exceedance.h"
+#include "postproc/field_edit.h"
 #include "postproc/risk_tables.h"
 
 namespace torva::postproc {
@@ -18,10 +19,13 @@ void append_report_header(std::string& text);
 // set follows the rule (row 1 or 90th percentile).
 void append_summary_block(std::string& text, const Exceedance& exceedance, int chemical);
 
+// The yearly table's value fields, remembered across tables and reports.
+using YearlyFields = RememberedFields<11, 2>;
+
 // The yearly table of chemical c (0-based): the header line, then for
 // j = 1 to the year count the row number in I2 and eight ppb-scaled values in
 // E11.2, each column's value at the row its chronological order puts j-th.
 void append_yearly_table(std::string& text, const RiskTables& tables,
-                         const ChronologicalOrder& order, int chemical);
+                         const ChronologicalOrder& order, int chemical, YearlyFields& fields);
 
 }  // namespace torva::postproc

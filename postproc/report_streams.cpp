@@ -17,9 +17,12 @@ StreamOutcome failure(StreamOutcome::Kind kind, const char* what, const std::str
                     std::strerror(error)};
 }
 
+// `a` is a new name, `b` the name of an open file. A new name that does not
+// exist yet, the usual case, costs one look-up.
 bool same_file(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code ec;
+  if (!fs::exists(a, ec)) return false;
   const bool same = fs::equivalent(a, b, ec);
   return !ec && same;
 }

@@ -16,20 +16,23 @@ namespace {
 
 using Kind = ReaderStep::Kind;
 
-// Reads the whole file straight into `bytes`; returns 0 or the errno of the
-// failure.
+// Reads the whole file straight into `bytes`, whose memory from an earlier
+// file is used again; returns 0 or the errno of the failure.
 int read_whole_file(const std::string& name, std::string& bytes) {
   errno = 0;
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) return errno != 0 ? errno : ENOENT;
-  constexpr std::size_t kFirstRead = 1 << 16;
-  bytes.clear();
+  // The reads go straight into `bytes`; the stream needs no buffer.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  constexpr std::size_t kLeastRoom = 1 << 15;
+  bytes.resize(std::max(bytes.capacity(), 2 * kLeastRoom));
   std::size_t size = 0;
   for (;;) {
-    if (bytes.size() - size < kFirstRead / 2) bytes.resize(std::max(kFirstRead, 2 * bytes.size()));
-    const std::size_t got = std::fread(bytes.data() + size, 1, bytes.size() - size, file);
+    if (bytes.size() - size < kLeastRoom) bytes.resize(2 * bytes.size());
+    const std::size_t room = bytes.size() - size;
+    const std::size_t got = std::fread(bytes.data() + size, 1, room, file);
     size += got;
-    if (got == 0) break;
+    if (got < room) break;  // the end of the file, or a failure
   }
   bytes.resize(size);
   const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;

@@ -35,8 +35,10 @@ struct ReaderStep {
 
 class RiskReportReader {
  public:
-  RiskReportReader(std::string name, RiskTables& tables)
-      : name_(std::move(name)), tables_(tables) {}
+  // `bytes` receives the whole file when it is opened and must outlive the
+  // reader; a caller that keeps it across risk reports reuses its memory.
+  RiskReportReader(std::string name, RiskTables& tables, std::string& bytes)
+      : name_(std::move(name)), tables_(tables), bytes_(bytes) {}
 
   // Sets the chemical count to 1, reads the file and clears the tables, the
   // year count and the sum. kEndOfRun (with a message) when it cannot be read.
@@ -61,7 +63,7 @@ class RiskReportReader {
 
   std::string name_;
   RiskTables& tables_;
-  std::string bytes_;
+  std::string& bytes_;
   RecordReader records_{std::string_view()};
 };
 

@@ -62,7 +62,7 @@ class Run {
   // marker), order the table columns, trace and compute the exceedance
   // values, then all summary blocks and all yearly tables.
   Next handle(const std::string& name) {
-    RiskReportReader reader(name, tables_);
+    RiskReportReader reader(name, tables_, risk_report_bytes_);
     ReaderStep step = reader.open();
     if (step.kind == Kind::kOk) step = reader.scan_header();
     if (step.kind != Kind::kOk) return report(step);
@@ -92,7 +92,7 @@ class Run {
     }
     for (int c = 0; c < chemicals; ++c) {
       std::string text;
-      append_yearly_table(text, tables_, order_, c);
+      append_yearly_table(text, tables_, order_, c, yearly_fields_);
       if (const StreamOutcome o = streams_.write(c, text); !o.ok()) return report(o);
     }
     return Next::kNextReport;
@@ -118,7 +118,9 @@ class Run {
   kit::Kit& kit_;
   std::ostream& diagnostics_;
   RiskTables tables_;
+  std::string risk_report_bytes_;  // the file being read, its memory reused
   ChronologicalOrder order_;
+  YearlyFields yearly_fields_;
   ReportStreams streams_;
   bool row_failed_ = false;  // a one-chemical row of the run met the end or failed
 };

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,27 @@ TEST(GeneralField, ClassLimits) {
       {-99999.5f, 3, "-0.10000E+06", 0},
       {from_bits(0xC61C3FCD), 4, "-10000.", 4},
   });
+}
+
+// Remembered fields must be those of the value asked for, also when values
+// that share an entry take turns: -0.0 against the +0.0 an entry starts
+// with, then values recurring among more distinct ones than there are
+// entries.
+TEST(RememberedFields, GiveTheFieldOfTheValueAskedFor) {
+  RememberedFields<11, 2> fields;
+  std::vector<float> values = {-0.0f, 0.0f, -0.0f, kNaN, kInf, 0.125f, -0.125f};
+  std::mt19937 random(20240615);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(static_cast<float>(random() % 3000) * 1e-4f);
+    values.push_back(from_bits(random()));
+  }
+  for (const float v : values) {
+    std::string remembered(11, '?');
+    std::string edited(11, '?');
+    fields.put(remembered.data(), v);
+    put_exponent<11, 2>(edited.data(), v);
+    ASSERT_EQ(remembered, edited) << "bits 0x" << std::hex << bits_of(v);
+  }
 }
 
 }  // namespace

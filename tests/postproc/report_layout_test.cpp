@@ -102,7 +102,8 @@ TEST(ReportLayout, YearlyTableFollowsEachColumnsOrder) {
   }
   t.cell(0, kPeakBenthic, 0).value = 99.0f;  // not a table column
   std::string text;
-  append_yearly_table(text, t, o, 0);
+  YearlyFields fields;
+  append_yearly_table(text, t, o, 0, fields);
   EXPECT_EQ(lines_of(text),
             (std::vector<std::string>{
                 "YEAR   1-day      4-day      21-day     60-day     90-day   Yearly Avg "
@@ -115,7 +116,7 @@ TEST(ReportLayout, YearlyTableFollowsEachColumnsOrder) {
 
   t.year_count = -1;
   text.clear();
-  append_yearly_table(text, t, o, 0);
+  append_yearly_table(text, t, o, 0, fields);
   EXPECT_EQ(lines_of(text).size(), 1u);
 }
 

@@ -33,7 +33,8 @@ struct Read {
 Read read(const std::string& text) {
   write_file("a.rzk", text);
   Read result;
-  RiskReportReader reader("a.rzk", *result.tables);
+  std::string bytes;
+  RiskReportReader reader("a.rzk", *result.tables, bytes);
   ReaderStep step = reader.open();
   if (step.kind == Kind::kOk) step = reader.scan_header();
   if (step.kind == Kind::kOk) {
@@ -183,7 +184,8 @@ TEST(RiskReportReader, OpeningClearsWhatAnEarlierReportLeft) {
   tables.cell(2, kPeakWater, 59).value = 5.0f;
   tables.chemical_count = 3;
   write_file("a.rzk", coverage("1961", "1961") + data_marker(1) + rows(1, 1, 14));
-  RiskReportReader reader("a.rzk", tables);
+  std::string bytes = "what an earlier risk report left";
+  RiskReportReader reader("a.rzk", tables, bytes);
   ASSERT_EQ(reader.open().kind, Kind::kOk);
   EXPECT_EQ(tables.chemical_count, 1);
   EXPECT_EQ(tables.cell(2, kPeakWater, 59).value, 0.0f);
@@ -193,7 +195,8 @@ TEST(RiskReportReader, MissingFileIsNotCreated) {
   TempFolder folder;
   RiskTables tables;
   tables.chemical_count = 2;
-  RiskReportReader reader("gone.rzk", tables);
+  std::string bytes;
+  RiskReportReader reader("gone.rzk", tables, bytes);
   const ReaderStep step = reader.open();
   EXPECT_EQ(step.kind, Kind::kEndOfRun);
   EXPECT_EQ(step.message.rfind("kaldo: cannot open risk report gone.rzk: ", 0), 0u) << step.message;
