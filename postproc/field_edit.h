@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -85,7 +86,8 @@ class RememberedFields {
       entry.bits = bits;
       put_exponent<Width, Digits>(entry.field.data(), value);
     }
-    return std::copy(entry.field.begin(), entry.field.end(), out);
+    std::memcpy(out, entry.field.data(), Width);  // a fixed size: a few moves, no call
+    return out + Width;
   }
 
  private:

@@ -133,19 +133,20 @@ inline std::optional<PlainReal> scan_two_digit_form(std::string_view field) {
 }
 
 // The values of the two-digit form within exact_small_decimal's range,
-// mantissa 0 to 99 times 10^k for k from -10 to 10 at [mantissa][k + 10]:
-// each the result of exact_small_decimal, computed once when the program
-// starts, so that reading such a field takes a load instead of a division.
+// mantissa 0 to 99 times 10^k for k from -10 to 10 at [k + 10][mantissa]
+// (the few exponents of a file's values lie close together): each the result
+// of exact_small_decimal, computed once when the program starts, so that
+// reading such a field takes a load instead of a division.
 struct TwoDigitValues {
-  static constexpr int kMantissas = 100;
   static constexpr int kPowers = 21;
-  std::array<std::array<float, kPowers>, kMantissas> value;
+  static constexpr int kMantissas = 100;
+  std::array<std::array<float, kMantissas>, kPowers> value;
 };
 inline const TwoDigitValues kTwoDigitValues = [] {
   TwoDigitValues table{};
-  for (int m = 0; m < TwoDigitValues::kMantissas; ++m) {
-    for (int k = 0; k < TwoDigitValues::kPowers; ++k) {
-      table.value[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)] =
+  for (int k = 0; k < TwoDigitValues::kPowers; ++k) {
+    for (int m = 0; m < TwoDigitValues::kMantissas; ++m) {
+      table.value[static_cast<std::size_t>(k)][static_cast<std::size_t>(m)] =
           exact_small_decimal(static_cast<std::uint64_t>(m), k - 10).value_or(0.0f);
     }
   }
@@ -159,7 +160,7 @@ inline std::optional<float> read_plain_real(std::string_view field, int decimals
   std::optional<float> magnitude;
   if (plain && plain->exponent >= -10 && plain->exponent <= 10) {
     magnitude =
-        kTwoDigitValues.value[plain->mantissa][static_cast<std::size_t>(plain->exponent + 10)];
+        kTwoDigitValues.value[static_cast<std::size_t>(plain->exponent + 10)][plain->mantissa];
   } else {
     if (!plain) plain = scan_plain_real(field, decimals);
     if (!plain) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "postproc/report_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -82,10 +83,13 @@ void append_summary_block(std::string& text, const Exceedance& exceedance, int c
 
 void append_yearly_table(std::string& text, const RiskTables& tables,
                          const ChronologicalOrder& order, int chemical, YearlyFields& fields) {
+  constexpr std::size_t kRowLength = 2 + kTableColumns.size() * 11 + 2;
+  text.reserve(text.size() + kTableHeader.size() + 2 +
+               kRowLength * static_cast<std::size_t>(std::max(tables.year_count, 0)));
   append_literal_line(text, kTableHeader);
   const auto& rows = order.rows[static_cast<std::size_t>(chemical)];
   // Each row is built in place and added to the text at once.
-  char line[2 + kTableColumns.size() * 11 + 2];
+  char line[kRowLength];
   for (std::int32_t j = 0; j < tables.year_count; ++j) {
     char* p = put_integer(line, j + 1, 2);
     for (std::size_t t = 0; t < kTableColumns.size(); ++t) {

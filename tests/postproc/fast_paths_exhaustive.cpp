@@ -1,11 +1,13 @@
 // Checks the fast paths of reading and editing against the exact paths they
 // stand in for, over their whole domains:
-//  - reading: mantissa x 10^exponent for every mantissa from 0 to 2^24 and
-//    every exponent from -10 to 10, the one-operation conversion against the
-//    rounding from the decimal digits;
+//  - reading: every spelling of the two-digit form "-0.DDE+XX" against the
+//    general reader; mantissa x 10^exponent for every mantissa from 0 to
+//    2^24 and every exponent from -10 to 10, the one-operation conversion
+//    against the rounding from the decimal digits;
 //  - editing: every single bit pattern, the shown digits of the exponent
 //    form (1 to 6 digits) and of the fixed form (0 to 5 decimals), and the
-//    inline E11.2 and E14.4 fields, against the 41-digit path.
+//    inline E11.2 and E14.4 fields, against the 41-digit path; the
+//    remembered E11.2 fields against the inline ones.
 // Usage: fast_paths_exhaustive [THREADS]. Prints the first mismatch and
 // exits with 1; exits with 0 when everything agrees.
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "postproc/exponent_field.h"
 #include "postproc/field_edit.h"
 #include "postproc/plain_real.h"
+#include "postproc/real_field.h"
 #include "postproc/shown_digits.h"
 
 namespace {
@@ -95,6 +98,28 @@ bool check_reading(std::uint64_t item) {
   return true;
 }
 
+// Every spelling of the two-digit form "[-]0.DDE+XX", as an E10.2 field,
+// through the reader against its general path.
+bool check_two_digit_form(std::uint64_t item) {
+  std::string field = "  0.00E+00";
+  field[1] = item % 2 == 0 ? ' ' : '-';
+  field[4] = static_cast<char>('0' + item / 2 % 10);
+  field[5] = static_cast<char>('0' + item / 20 % 10);
+  field[7] = item / 200 % 2 == 0 ? '+' : '-';
+  field[8] = static_cast<char>('0' + item / 400 % 10);
+  field[9] = static_cast<char>('0' + item / 4000 % 10);
+  const std::optional<float> fast = read_real_field(field, 2);
+  const std::optional<float> exact = read_general_real(field, 2);
+  if (fast && exact &&
+      std::bit_cast<std::uint32_t>(*fast) == std::bit_cast<std::uint32_t>(*exact)) {
+    return true;
+  }
+  report("\"" + field + "\" reads as " +
+         (fast ? hex(std::bit_cast<std::uint32_t>(*fast)) : "nothing") + ", exactly " +
+         (exact ? hex(std::bit_cast<std::uint32_t>(*exact)) : "nothing"));
+  return false;
+}
+
 // ---- Editing ---------------------------------------------------------------
 
 // The exact path's digits of m kept to `keep` digits, as an integer, and
@@ -130,6 +155,17 @@ bool check_editing(std::uint64_t item) {
   const DecimalDigits digits =
       std::isfinite(v) ? significant_digits(std::fabs(v)) : DecimalDigits{};
   if (!same_field<11, 2>(v, digits) || !same_field<14, 4>(v, digits)) return false;
+
+  // The yearly table's remembered fields, each thread with its own.
+  thread_local RememberedFields<11, 2> remembered;
+  std::string field(11, '?');
+  std::string edited(11, '?');
+  remembered.put(field.data(), v);
+  put_exponent<11, 2>(edited.data(), v);
+  if (field != edited) {
+    report(hex(bits) + ": remembered [" + field + "], edited [" + edited + "]");
+    return false;
+  }
   if (!std::isfinite(v)) return true;
 
   const float m = std::fabs(v);
@@ -179,9 +215,12 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
   };
 
+  run_blocks(40000, threads, check_two_digit_form);
   run_blocks(((std::uint64_t{1} << 24) + 1) * 21, threads, check_reading);
   if (!stop)
-    say("reading: every mantissa up to 2^24 with exponents -10 to 10 agrees (" + seconds() + " s)");
+    say("reading: every two-digit form, and every mantissa up to 2^24 with exponents -10 to 10, "
+        "agree (" +
+        seconds() + " s)");
   if (!stop) run_blocks(std::uint64_t{1} << 32, threads, check_editing);
   if (!stop) say("editing: every bit pattern agrees (" + seconds() + " s)");
   return stop ? 1 : 0;
