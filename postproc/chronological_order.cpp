@@ -1,5 +1,7 @@
 #include "postproc/chronological_order.h"
 
+#include <algorithm>
+
 #include "kit/sort_integer.h"
 
 namespace torva::postproc {
@@ -13,21 +15,21 @@ constexpr std::array<std::int32_t, 13> kDaysBefore = {0,   31,  59,  90,  120, 1
 
 // Rows 1 to n by ascending key when no two keys are equal; false (with
 // `rows` partly written) when some are. Distinct keys have one ascending
-// order, the one the kit's sort gives too: each key's place is the count
-// of keys below it, found without a branch on the keys. Only equal keys
-// need the kit's fixed procedure.
+// order, the one the kit's sort gives too, so only equal keys need its fixed
+// procedure. Each key's place is the count of keys below it, found without
+// a branch on the keys; the places of distinct keys are all different, and
+// equal keys share one, which tells them apart.
 bool order_distinct_keys(const std::array<std::int32_t, kMaxYears>& keys, std::int32_t n,
                          std::array<std::int32_t, kMaxYears>& rows) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t key = keys[static_cast<std::size_t>(i)];
+  const auto count = static_cast<std::size_t>(n);
+  std::fill_n(rows.begin(), count, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t key = keys[i];
     std::int32_t below = 0;
-    std::int32_t equal = 0;
-    for (std::int32_t j = 0; j < n; ++j) {
-      below += keys[static_cast<std::size_t>(j)] < key ? 1 : 0;
-      equal += keys[static_cast<std::size_t>(j)] == key ? 1 : 0;
-    }
-    if (equal != 1) return false;
-    rows[static_cast<std::size_t>(below)] = i + 1;
+    for (std::size_t j = 0; j < count; ++j) below += keys[j] < key ? 1 : 0;
+    std::int32_t& row = rows[static_cast<std::size_t>(below)];
+    if (row != 0) return false;
+    row = static_cast<std::int32_t>(i) + 1;
   }
   return true;
 }
