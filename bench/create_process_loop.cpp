@@ -30,9 +30,15 @@ int main(int argc, char** argv) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
-                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
-                        &process)) {
+    // The same retry of a passing ERROR_INTERNAL_ERROR as the kit makes.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE,
+                               CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+                               &startup, &process) != 0;
+      if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+    }
+    if (!started) {
       std::fprintf(stderr, "create_process_loop: cannot start %s\n", command.c_str());
       return 1;
     }

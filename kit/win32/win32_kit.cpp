@@ -189,11 +189,19 @@ void Win32Kit::run_command(std::string_view command_line, unsigned flags) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = (flags & kConsoleHidden) != 0 ? SW_HIDE : SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
-                      CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
-                      &process)) {
-    return fail();
+  // ERROR_INTERNAL_ERROR says nothing about the program: it is a passing
+  // failure of process creation (seen about once in 1500 starts under wine),
+  // so such a start is tried again, a few times. A program that is missing
+  // or cannot run fails with another code and is passed over at once.
+  constexpr int kStartAttempts = 3;
+  bool started = false;
+  for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+    started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
+                             CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup,
+                             &process) != 0;
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
   }
+  if (!started) return fail();
   CloseHandle(process.hThread);
   if ((flags & kWaitForEnd) != 0) win32::wait_for_end(process.hProcess);
   CloseHandle(process.hProcess);
