@@ -16,13 +16,16 @@ namespace torva::kit::test {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() : previous_(fs::current_path()) {
+fs::path new_temporary_folder(std::string_view prefix) {
   std::random_device random;
   for (;;) {
-    path_ = fs::temp_directory_path() / ("torva-kit-" + std::to_string(random()));
-    if (fs::create_directory(path_)) break;
+    fs::path path = fs::temp_directory_path() / (std::string(prefix) + std::to_string(random()));
+    if (fs::create_directory(path)) return fs::canonical(path);
   }
-  path_ = fs::canonical(path_);
+}
+
+TempFolder::TempFolder()
+    : previous_(fs::current_path()), path_(new_temporary_folder("torva-kit-")) {
   fs::current_path(path_);
 }
 

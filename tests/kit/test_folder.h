@@ -8,6 +8,10 @@
 
 namespace torva::kit::test {
 
+// A new empty folder under the system's temporary folder, named prefix and
+// a random number, in its canonical form.
+std::filesystem::path new_temporary_folder(std::string_view prefix);
+
 // A new empty folder that is the current folder for the object's lifetime;
 // the folder that was current before comes back and the folder is removed
 // with everything in it (read-only files included) at the end.

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "tests/batch/e2e/e2e_process.h"
@@ -37,14 +36,6 @@ const Installed kInstalled[] = {
     {"LACU404.JQV", ""},
 };
 
-fs::path new_temporary_folder(std::string_view prefix) {
-  std::random_device random;
-  for (;;) {
-    fs::path path = fs::temp_directory_path() / (std::string(prefix) + std::to_string(random()));
-    if (fs::create_directory(path)) return fs::canonical(path);
-  }
-}
-
 void remove_folder(const fs::path& path) {
   std::error_code ignored;
   fs::remove_all(path, ignored);
@@ -65,7 +56,7 @@ InstallFolder::InstallFolder() {
 #ifdef _WIN32
   folder_ = "C:\\TORVA\\PROGS";
 #else
-  drive_root_ = new_temporary_folder("torva-drive-c-");
+  drive_root_ = kit::test::new_temporary_folder("torva-drive-c-");
   setenv("TORVA_DRIVE_C", drive_root_.c_str(), 1);
   folder_ = drive_root_ / "TORVA" / "PROGS";
 #endif
@@ -84,7 +75,7 @@ InstallFolder::~InstallFolder() {
   if (!drive_root_.empty()) remove_folder(drive_root_);
 }
 
-TemporaryFolder::TemporaryFolder() : path_(new_temporary_folder("torva-e2e-")) {}
+TemporaryFolder::TemporaryFolder() : path_(kit::test::new_temporary_folder("torva-e2e-")) {}
 
 TemporaryFolder::~TemporaryFolder() { remove_folder(path_); }
 
