@@ -35,8 +35,11 @@ enum class FolderRead {
 
 // Appends to out the entries of the folder (a path; "" is the current folder)
 // whose names equal name ignoring letter case (same_name_ignoring_case), in
-// no set order. Returns 0, or the errno when the folder cannot be read.
-int entries_named(const std::string& folder, std::string_view name, std::vector<DirEntry>& out);
+// no set order. Returns 0, or the errno when the folder cannot be read. A
+// single lookup in a folder is best made kDirect: an index costs a reading
+// of the folder too, and then a notice for every later change in it.
+int entries_named(const std::string& folder, std::string_view name, FolderRead how,
+                  std::vector<DirEntry>& out);
 
 // Appends to out the entries of the folder, "." and ".." left out, whose names
 // match the pattern (name_matches). Returns 0, or the errno when the folder

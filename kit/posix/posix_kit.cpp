@@ -246,9 +246,11 @@ void PosixKit::message_box(Icon, std::string_view text, std::string_view caption
   }
 }
 
+// Looked up once per process: read the folder rather than index it.
 int PosixKit::open_trace_file() {
   for (const char* name : {"debug", "debug.txt", "debug.dat"}) {
-    const std::string path = posix::entry_ignoring_case("", name).value_or(name);
+    const std::string path =
+        posix::entry_ignoring_case("", name, posix::FolderRead::kDirect).value_or(name);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     fail(errno);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/posix/folder_index.h"
+
 namespace torva::kit::posix {
 
 // The folder that the drive "C:" stands for: the environment variable
@@ -20,7 +22,8 @@ std::string to_posix_path(std::string_view name);
 // The name of the entry of the folder that equals name ignoring letter case:
 // name itself when it exists as written, else the first such entry in byte
 // order; nothing when there is none or the folder cannot be read.
-std::optional<std::string> entry_ignoring_case(const std::string& folder, std::string_view name);
+std::optional<std::string> entry_ignoring_case(const std::string& folder, std::string_view name,
+                                               FolderRead how = FolderRead::kIndexed);
 
 // The path with each part replaced by the existing entry of that name
 // ignoring letter case (entry_ignoring_case). Parts from the first missing
