@@ -31,6 +31,7 @@ struct ReaderStep {
   };
   Kind kind = Kind::kOk;
   std::string message;  // the line for the standard error stream; empty for none
+  bool operator==(const ReaderStep&) const = default;
 };
 
 class RiskReportReader {

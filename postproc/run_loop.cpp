@@ -1,17 +1,15 @@
 #include "postproc/run_loop.h"
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "postproc/chronological_order.h"
-#include "postproc/exceedance.h"
-#include "postproc/percentile_trace.h"
+#include "postproc/read_ahead.h"
 #include "postproc/report_layout.h"
 #include "postproc/report_names.h"
+#include "postproc/report_plan.h"
 #include "postproc/report_streams.h"
 #include "postproc/risk_report_list.h"
-#include "postproc/risk_report_reader.h"
 
 namespace torva::postproc {
 
@@ -27,12 +25,7 @@ class Run {
   Run(kit::Kit& kit, std::ostream& diagnostics) : kit_(kit), diagnostics_(diagnostics) {}
 
   int run() {
-    const std::vector<std::string> names = list_risk_reports(kit_);
-    for (const std::string& name : names) {
-      const Next next = handle(name);
-      if (next == Next::kStop) return kExitStopped;
-      if (next == Next::kEndOfRun) break;
-    }
+    if (write_all(list_risk_reports(kit_)) == Next::kStop) return kExitStopped;
     return end_of_run();
   }
 
@@ -58,42 +51,39 @@ class Run {
     return report(step.message, Next::kStop);
   }
 
-  // The phases of one risk report: read it (opening its reports at the data
-  // marker), order the table columns, trace and compute the exceedance
-  // values, then all summary blocks and all yearly tables.
-  Next handle(const std::string& name) {
-    RiskReportReader reader(name, tables_, risk_report_bytes_);
-    ReaderStep step = reader.open();
-    if (step.kind == Kind::kOk) step = reader.scan_header();
-    if (step.kind != Kind::kOk) return report(step);
-    const int chemicals = tables_.chemical_count;
+  // The risk reports in listing order, until one ends the run or the program.
+  Next write_all(const std::vector<std::string>& names) {
+    ReadAhead plans(names);
+    for (const std::string& name : names) {
+      const Next next = write(name, plans.take());
+      if (next != Next::kNextReport) return next;
+    }
+    return Next::kNextReport;
+  }
+
+  // Carries out the plan of one risk report in the order of its phases: its
+  // reports opened (each with its header) when the reading reached the data
+  // marker, then, once the rows were read, the trace lines, all summary
+  // blocks and all yearly tables.
+  Next write(const std::string& name, const ReportPlan& plan) {
+    last_chemical_count_ = plan.chemical_count;
+    if (plan.front.kind != Kind::kOk) return report(plan.front);
     const std::string base = run_base_name(name);
-    for (int c = 0; c < chemicals; ++c) {
-      const std::string report_file = report_name(base, c);
-      StreamOutcome outcome = streams_.open(c, report_file);
-      std::string header;
-      append_report_header(header);
-      if (outcome.ok()) outcome = streams_.write(c, header);
+    for (int c = 0; c < plan.chemical_count; ++c) {
+      StreamOutcome outcome = streams_.open(c, report_name(base, c));
+      if (outcome.ok()) outcome = streams_.write(c, header_);
       if (!outcome.ok()) return report(outcome);
     }
-    step = reader.read_rows(row_failed_);
-    if (step.kind != Kind::kOk) return report(step);
-    const float average = simulation_average(tables_.average_sum, tables_.year_count);
-
-    order_chronologically(tables_, order_);
-    const Exceedance exceedance = compute_exceedance(tables_, average);
-    if (exceedance.percentile) {
-      for (const std::string& line : trace_lines(exceedance.weights)) kit_.trace_line(line);
+    row_failed_ = row_failed_ || plan.row_failed;
+    if (plan.rows.kind != Kind::kOk) return report(plan.rows);
+    if (plan.trace) {
+      for (const std::string& line : *plan.trace) kit_.trace_line(line);
     }
-    for (int c = 0; c < chemicals; ++c) {
-      std::string text;
-      append_summary_block(text, exceedance, c);
-      if (const StreamOutcome o = streams_.write(c, text); !o.ok()) return report(o);
-    }
-    for (int c = 0; c < chemicals; ++c) {
-      std::string text;
-      append_yearly_table(text, tables_, order_, c, yearly_fields_);
-      if (const StreamOutcome o = streams_.write(c, text); !o.ok()) return report(o);
+    for (const auto* texts : {&plan.summaries, &plan.tables}) {
+      for (int c = 0; c < plan.chemical_count; ++c) {
+        const StreamOutcome o = streams_.write(c, (*texts)[static_cast<std::size_t>(c)]);
+        if (!o.ok()) return report(o);
+      }
     }
     return Next::kNextReport;
   }
@@ -105,7 +95,7 @@ class Run {
     }
     // Streams 1 to the last risk report's chemical count; the others are
     // closed as the program ends.
-    const int last_count = tables_.chemical_count;
+    const int last_count = last_chemical_count_;
     for (int c = 0; c < last_count && last_count <= kStreams; ++c) {
       if (const StreamOutcome o = streams_.close(c); !o.ok()) {
         report(o);
@@ -117,20 +107,21 @@ class Run {
 
   kit::Kit& kit_;
   std::ostream& diagnostics_;
-  RiskTables tables_;
-  std::string risk_report_bytes_;  // the file being read, its memory reused
-  ChronologicalOrder order_;
-  YearlyFields yearly_fields_;
+  const std::string header_ = [] {
+    std::string text;
+    append_report_header(text);
+    return text;
+  }();
   ReportStreams streams_;
-  bool row_failed_ = false;  // a one-chemical row of the run met the end or failed
+  std::int32_t last_chemical_count_ = 1;  // of the last risk report read
+  bool row_failed_ = false;               // a one-chemical row of the run met the end or failed
 };
 
 }  // namespace
 
 int run_post_processor(kit::Kit& kit, std::ostream& diagnostics) {
-  // The tables are large; keep them off the stack.
-  const auto run = std::make_unique<Run>(kit, diagnostics);
-  return run->run();
+  Run run(kit, diagnostics);
+  return run.run();
 }
 
 }  // namespace torva::postproc

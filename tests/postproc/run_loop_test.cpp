@@ -261,6 +261,21 @@ TEST(RunLoop, WriteFailureStopsWithStatus2) {
   EXPECT_EQ(r.diagnostics,
             "kaldo: cannot write concentration report a_parent.txt: No space left on device\n");
 }
+
+// Risk reports are read in their turn: a report that lands in a later risk
+// report (here through a symbolic link) is what that risk report holds when
+// it is read.
+TEST(RunLoop, RiskReportWrittenByAnEarlierReportIsReadAsWritten) {
+  TempFolder folder;
+  write_file("a.rzk", one_chemical(3));
+  write_file("b.rzk", one_chemical(3));
+  fs::create_symlink("b.rzk", "a_parent.txt");
+  const RunResult r = run();
+  EXPECT_EQ(r.status, kExitDone);
+  EXPECT_EQ(r.diagnostics, "kaldo: risk report b.rzk ends before its data marker\n");
+  EXPECT_EQ(line_count("b.rzk"), 22u);
+  EXPECT_FALSE(fs::exists("b_parent.txt"));
+}
 #endif
 
 TEST(RunLoop, TraceLinesOnlyFromTenYears) {

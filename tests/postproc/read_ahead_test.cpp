@@ -1,0 +1,110 @@
+#include "postproc/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../kit/test_folder.h"
+#include "postproc/report_plan.h"
+#include "risk_report_text.h"
+
+namespace torva::postproc {
+namespace {
+
+namespace fs = std::filesystem;
+using kit::test::TempFolder;
+using kit::test::write_file;
+using test::count_marker;
+using test::coverage;
+using test::data_marker;
+constexpr auto rows = test::numbered_rows;
+
+std::string chemicals(int count, int years, int missing = 0) {
+  return count_marker(count) + coverage("1961", std::to_string(1960 + years)) + data_marker(count) +
+         rows(1, years - missing, 14 * count);
+}
+
+ReportPlan plan_now(const std::string& name) { return ReportPlanner().plan(name); }
+
+// Gives the workers time to make their plans ahead. The tests hold without
+// it; with it they also pass through the plans made ahead.
+void let_workers_run() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+
+// Whatever the number of workers, each plan is the one made in turn: every
+// outcome of the reading, in listing order, a missing name included.
+TEST(ReadAhead, PlansEqualThoseMadeInTurn) {
+  TempFolder folder;
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a.rzk", chemicals(1, 3)},          {"b.rzk", chemicals(3, 12)},
+      {"c.rzk", chemicals(1, 3, 1)},        // last row missing
+      {"d.rzk", coverage("1961", "1962")},  // no data marker
+      {"e.rzk", chemicals(2, 61)},          // too many years
+      {"f.rzk", chemicals(2, 12, 2)},       // rows missing: a stop
+      {"g.rzk", chemicals(2, 20)},
+  };
+  std::vector<std::string> names;
+  for (const auto& [name, text] : files) {
+    write_file(name, text);
+    names.push_back(name);
+  }
+  names.insert(names.begin() + 3, "missing.rzk");
+  std::vector<ReportPlan> expected;
+  for (const std::string& name : names) expected.push_back(plan_now(name));
+  ASSERT_TRUE(expected[1].trace.has_value());
+  ASSERT_EQ(expected[3].front.kind, ReaderStep::Kind::kEndOfRun);
+
+  for (const int workers : {0, 1, 3, 16}) {
+    ReadAhead ahead(names, workers);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(ahead.take(), expected[i]) << names[i] << " with " << workers << " workers";
+    }
+  }
+}
+
+// A risk report removed or written to after its plan was made ahead, and
+// before its turn, is read again in its turn. Taking fewer plans than there
+// are names leaves the workers to stop.
+TEST(ReadAhead, ChangesBeforeTheTurnShow) {
+  TempFolder folder;
+  const std::vector<std::string> names = {"a.rzk", "b.rzk", "c.rzk", "d.rzk"};
+  for (const std::string& name : names) write_file(name, chemicals(1, 12));
+  ReadAhead ahead(names, 2);
+  EXPECT_EQ(ahead.take(), plan_now("a.rzk"));
+  let_workers_run();
+  fs::remove("b.rzk");
+  write_file("c.rzk", chemicals(2, 5));
+  const ReportPlan gone = ahead.take();
+  EXPECT_EQ(gone.front.kind, ReaderStep::Kind::kEndOfRun);
+  EXPECT_EQ(gone.front.message.rfind("kaldo: cannot open risk report b.rzk: ", 0), 0u)
+      << gone.front.message;
+  EXPECT_EQ(ahead.take(), plan_now("c.rzk"));
+}
+
+#ifndef _WIN32
+// A change made through another name of the file, of the same size and
+// with the time of writing set back, leaves no mark on the file: a risk
+// report with more than one name is always read again in its turn.
+TEST(ReadAhead, RiskReportWithAnotherNameIsReadInItsTurn) {
+  TempFolder folder;
+  write_file("a.rzk", chemicals(1, 12));
+  write_file("b.rzk", chemicals(1, 12));
+  fs::create_hard_link("b.rzk", "other name");
+  const auto written = fs::last_write_time("b.rzk");
+  const std::vector<std::string> names = {"a.rzk", "b.rzk"};
+  ReadAhead ahead(names, 1);
+  EXPECT_EQ(ahead.take(), plan_now("a.rzk"));
+  let_workers_run();
+  std::string same_size = chemicals(1, 12);
+  same_size.replace(same_size.find("1961"), 4, "1971");  // 2 years covered, not 12
+  write_file("other name", same_size);
+  fs::last_write_time("b.rzk", written);
+  EXPECT_EQ(ahead.take(), plan_now("b.rzk"));
+}
+#endif
+
+}  // namespace
+}  // namespace torva::postproc
