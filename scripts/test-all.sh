@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds every preset and runs every test:
 # native debug (AddressSanitizer + UndefinedBehaviorSanitizer), native release
-# and the Windows programs under wine, in one ctest run.
+# and the Windows programs under wine, in one ctest run; then the tests of
+# kaldo's worker threads under ThreadSanitizer, and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,7 @@ if ! git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror; then
   exit 1
 fi
 
-for preset in windows release debug fuzz; do
+for preset in windows release debug threads fuzz; do
   echo "== build $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
@@ -47,9 +48,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   ctest --preset debug "$@"
 ' ctest "$@"
 
-# Each fuzz target runs for a while on a copy of its seed corpus; a crash,
-# leak or sanitizer report fails the run. A run narrowed by ctest arguments
-# skips this.
+# A run narrowed by ctest arguments ends here. Otherwise the tests that run
+# kaldo's worker threads run again under ThreadSanitizer, and each fuzz target
+# runs for a while on a copy of its seed corpus; a race, crash, leak or
+# sanitizer report fails the run.
 if [ $# -eq 0 ]; then
+  echo "== tests under ThreadSanitizer"
+  ctest --test-dir build/threads -j8 --output-on-failure -R '^(ReadAhead|RunLoop)[.]'
   scripts/fuzz-all.sh "${TORVA_FUZZ_SECONDS:-30}"
 fi
