@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,19 @@ class Kit {
   // the old file is missing or, in the mode's terms, the new name is taken; a
   // blank old or new name does nothing.
   virtual void rename_file(std::string_view from, std::string_view to, RenameMode mode) = 0;
+  // The entry of the current folder that a name denotes, under the name the
+  // folder holds it by; nothing when there is none. Win32 matches names
+  // without regard to letter case itself: the name as given. POSIX: the
+  // entry that equals the name ignoring letter case (the name as written
+  // when that exists, else the first such entry in byte order), answered
+  // from the folder's index, so that a file opened or created by the
+  // returned name is the one the folder already holds in any letter case.
+  virtual std::optional<std::string> stored_name(std::string_view name) = 0;
+  // True when a file (not a folder) of that name exists and may only be
+  // read: the read-only attribute on Win32; on POSIX a file that this
+  // process may not write by its rights, or one on a read-only file system.
+  // A file that another program holds open is not read-only.
+  virtual bool read_only_file(std::string_view name) = 0;
   // A modal box with one OK button, owned by no window, trailing blanks
   // removed from text and caption; returns when it is answered. On POSIX the
   // text goes to standard error, and the call waits for Enter only when

@@ -141,6 +141,19 @@ bool RecordingKit::file_exists(std::string_view name) {
   return i >= 0 && !entries_[i].folder;
 }
 
+std::optional<std::string> RecordingKit::stored_name(std::string_view name) {
+  record("stored_name", {std::string(name)});
+  const int i = name.empty() ? -1 : find(resolve(name));
+  if (i < 0) return std::nullopt;
+  return std::string(name_of(entries_[i].path));
+}
+
+// The fake's files have no rights: none is read-only.
+bool RecordingKit::read_only_file(std::string_view name) {
+  record("read_only_file", {std::string(name)});
+  return false;
+}
+
 void RecordingKit::rename_file(std::string_view from, std::string_view to, RenameMode mode) {
   record("rename_file", {std::string(from), std::string(to),
                          mode == RenameMode::kNeverReplace ? "never_replace" : "replace_file"});

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace torva::postproc {
@@ -17,19 +18,13 @@ StreamOutcome failure(StreamOutcome::Kind kind, const char* what, const std::str
                     std::strerror(error)};
 }
 
-// `a` is a new name, `b` the name of an open file. A new name that does not
-// exist yet, the usual case, costs one look-up.
-bool same_file(const std::string& a, const std::string& b) {
-  if (a == b) return true;
+// `stored` is the existing file that a new name denotes, `connected` the
+// name of an open file.
+bool same_file(const std::string& stored, const std::string& connected) {
+  if (stored == connected) return true;
   std::error_code ec;
-  if (!fs::exists(a, ec)) return false;
-  const bool same = fs::equivalent(a, b, ec);
+  const bool same = fs::equivalent(stored, connected, ec);
   return !ec && same;
-}
-
-bool existing_file(const std::string& name) {
-  std::error_code ec;
-  return fs::is_regular_file(name, ec);
 }
 
 }  // namespace
@@ -40,23 +35,27 @@ ReportStreams::~ReportStreams() {
 
 StreamOutcome ReportStreams::open(int position, const std::string& name) {
   Slot& s = slot(position);
-  if (s.file != nullptr && same_file(name, s.name)) return {};
+  const std::optional<std::string> stored = kit_.stored_name(name);
+  if (s.file != nullptr && stored && same_file(*stored, s.name)) return {};
   if (StreamOutcome closed = close(position); !closed.ok()) return closed;
 
+  const std::string& file_name = stored ? *stored : name;
   errno = 0;
-  std::FILE* file = std::fopen(name.c_str(), "wb");
+  std::FILE* file = std::fopen(file_name.c_str(), "wb");
   if (file == nullptr) {
     const int error = errno;
-    // A report file that is there but may not be written is a write
-    // failure, not a quiet end of the run.
-    const auto kind =
-        existing_file(name) ? StreamOutcome::Kind::kWriteFailed : StreamOutcome::Kind::kCannotOpen;
-    return failure(kind, kind == StreamOutcome::Kind::kWriteFailed ? "write" : "open", name, error);
+    // A report file that may only be read is a write failure; anything else
+    // that keeps the report from being opened (a folder of its name, a file
+    // another program holds) ends the run quietly.
+    if (kit_.read_only_file(file_name)) {
+      return failure(StreamOutcome::Kind::kWriteFailed, "write", file_name, error);
+    }
+    return failure(StreamOutcome::Kind::kCannotOpen, "open", file_name, error);
   }
   // Lines are built in memory by the caller; each write hands them over at once.
   std::setvbuf(file, nullptr, _IONBF, 0);
   s.file = file;
-  s.name = name;
+  s.name = file_name;
   return {};
 }
 

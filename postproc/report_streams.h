@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/kit.h"
+
 namespace torva::postproc {
 
 struct StreamOutcome {
@@ -26,20 +28,23 @@ inline constexpr int kStreams = 3;
 
 class ReportStreams {
  public:
-  ReportStreams() = default;
+  // The kit names the files (letter case ignored on every platform) and
+  // tells a read-only file from one that cannot be opened for another reason.
+  explicit ReportStreams(kit::Kit& kit) : kit_(kit) {}
   ReportStreams(const ReportStreams&) = delete;
   ReportStreams& operator=(const ReportStreams&) = delete;
   // Closes every connected stream; lines were handed to the system as written.
   ~ReportStreams();
 
-  // Connects stream `position` to the file `name` in the current folder.
-  // When the stream is connected to a file that this name denotes too (the
-  // same file on the platform, also under another spelling), it stays
+  // Connects stream `position` to the file `name` in the current folder,
+  // which is an existing file of that name in any letter case when there is
+  // one. When the stream is connected to the file that this name denotes
+  // (the same file on the platform, also under another spelling), it stays
   // connected and later lines follow the earlier ones. Otherwise the earlier
   // file is closed first, and the new one is created or replaced (emptied).
-  // An existing file that cannot be opened for writing is a write failure
-  // (it keeps its content); any other failure to open is kCannotOpen. After
-  // a failure the stream is closed.
+  // A read-only file is a write failure (it keeps its content); any other
+  // failure to open, a file that another program holds included, is
+  // kCannotOpen. After a failure the stream is closed.
   StreamOutcome open(int position, const std::string& name);
 
   // Appends the text (whole lines) to the stream's file in one write.
@@ -58,6 +63,7 @@ class ReportStreams {
   Slot& slot(int position) { return slots_[static_cast<std::size_t>(position)]; }
   const Slot& slot(int position) const { return slots_[static_cast<std::size_t>(position)]; }
 
+  kit::Kit& kit_;
   std::array<Slot, kStreams> slots_{};
 };
 

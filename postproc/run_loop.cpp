@@ -112,7 +112,7 @@ class Run {
     append_report_header(text);
     return text;
   }();
-  ReportStreams streams_;
+  ReportStreams streams_{kit_};
   std::int32_t last_chemical_count_ = 1;  // of the last risk report read
   bool row_failed_ = false;               // a one-chemical row of the run met the end or failed
 };

@@ -45,6 +45,8 @@ class PosixKit final : public Kit {
   void run_command(std::string_view command_line, unsigned flags) override;
   void delete_files(std::string_view pattern) override;
   bool file_exists(std::string_view name) override;
+  std::optional<std::string> stored_name(std::string_view name) override;
+  bool read_only_file(std::string_view name) override;
   void rename_file(std::string_view from, std::string_view to, RenameMode mode) override;
   void message_box(Icon icon, std::string_view text, std::string_view caption) override;
   void trace_line(std::string_view line) override;
@@ -195,6 +197,27 @@ bool PosixKit::file_exists(std::string_view name) {
   if (name.empty()) return false;
   struct stat info;
   return stat(posix::host_path(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::string> PosixKit::stored_name(std::string_view name) {
+  name = without_trailing_blanks(name);
+  if (name.empty()) return std::nullopt;
+  auto [folder, last] = split_folder(posix::to_posix_path(name));
+  if (!folder.empty()) folder = posix::resolve_ignoring_case(folder) + "/";
+  const std::optional<std::string> entry = posix::entry_ignoring_case(folder, last);
+  if (!entry) return std::nullopt;
+  return folder + *entry;
+}
+
+// The rights decide, as they do for an open: access() asks with the
+// process's real ids, which are its ids for the programs of this system.
+bool PosixKit::read_only_file(std::string_view name) {
+  name = without_trailing_blanks(name);
+  if (name.empty()) return false;
+  const std::string path = posix::host_path(name);
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
 }
 
 // An entry whose name differs from the new name only in letter case is the

@@ -76,6 +76,8 @@ class Win32Kit final : public Kit {
   void run_command(std::string_view command_line, unsigned flags) override;
   void delete_files(std::string_view pattern) override;
   bool file_exists(std::string_view name) override;
+  std::optional<std::string> stored_name(std::string_view name) override;
+  bool read_only_file(std::string_view name) override;
   void rename_file(std::string_view from, std::string_view to, RenameMode mode) override;
   void message_box(Icon icon, std::string_view text, std::string_view caption) override;
   void trace_line(std::string_view line) override;
@@ -233,6 +235,23 @@ bool Win32Kit::file_exists(std::string_view name) {
   if (file.empty() || !fits(file)) return false;
   const DWORD attributes = GetFileAttributesA(file.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::optional<std::string> Win32Kit::stored_name(std::string_view name) {
+  std::string entry(without_trailing_blanks(name));
+  if (entry.empty() || !fits(entry)) return std::nullopt;
+  if (GetFileAttributesA(entry.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return entry;
+}
+
+// A file held open by another program is refused with a sharing violation,
+// not marked read-only: only the attribute counts here.
+bool Win32Kit::read_only_file(std::string_view name) {
+  const std::string file(without_trailing_blanks(name));
+  if (file.empty() || !fits(file)) return false;
+  const DWORD attributes = GetFileAttributesA(file.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 void Win32Kit::rename_file(std::string_view from, std::string_view to, RenameMode mode) {

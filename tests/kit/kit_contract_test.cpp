@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +140,53 @@ TEST_F(KitContract, FileExistsOnlyForAFileIgnoringCase) {
       {"missing.qzk", false}, {"", false},          {"   ", false},
   };
   for (const auto& c : cases) EXPECT_EQ(kit_->file_exists(c.name), c.exists) << c.name;
+}
+
+// The stored name is one a program can open the existing entry by; where
+// the file system tells letter case apart it is the entry's own spelling.
+TEST_F(KitContract, StoredNameFindsTheEntryInAnyCase) {
+  write_file("X_PARENT.TXT", "kept");
+  fs::create_directory("Dir.txt");
+  const struct {
+    const char* name;
+    std::optional<std::string> stored;
+  } cases[] = {
+      {"X_PARENT.TXT", "X_PARENT.TXT"},
+      {"X_parent.txt  ", "X_PARENT.TXT"},
+      {"dir.TXT", "Dir.txt"},
+      {"missing.txt", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> stored = kit_->stored_name(c.name);
+    ASSERT_EQ(stored.has_value(), c.stored.has_value()) << c.name;
+    if (stored) {
+      EXPECT_TRUE(fs::equivalent(*stored, *c.stored)) << c.name << " -> " << *stored;
+    }
+  }
+  // A name created after an earlier answer is found too.
+  EXPECT_FALSE(kit_->stored_name("new_parent.txt"));
+  write_file("NEW_Parent.txt", "");
+  EXPECT_TRUE(kit_->stored_name("new_parent.txt"));
+}
+
+// Read-only is the attribute on Win32, which the system keeps apart from a
+// file that another program holds; on POSIX it is the rights, which do not
+// bind a process with root rights.
+TEST_F(KitContract, ReadOnlyFileIsTheAttributeOrTheRights) {
+  write_file("writable.txt", "");
+  write_file("read-only.txt", "");
+  test::make_read_only("read-only.txt");
+  fs::create_directory("folder.txt");
+#ifdef _WIN32
+  EXPECT_TRUE(kit_->read_only_file("READ-ONLY.TXT  "));
+#else
+  const bool writable = std::ofstream("read-only.txt", std::ios::app).is_open();
+  EXPECT_EQ(kit_->read_only_file("READ-ONLY.TXT  "), !writable);
+#endif
+  EXPECT_FALSE(kit_->read_only_file("writable.txt"));
+  EXPECT_FALSE(kit_->read_only_file("folder.txt"));
+  EXPECT_FALSE(kit_->read_only_file("missing.txt"));
 }
 
 // --- rename ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -40,6 +41,12 @@ class ObservedKit final : public kit::Kit {
   void run_command(std::string_view, unsigned) override {}
   void delete_files(std::string_view) override {}
   bool file_exists(std::string_view) override { return false; }
+  std::optional<std::string> stored_name(std::string_view name) override {
+    return real_->stored_name(name);
+  }
+  bool read_only_file(std::string_view name) override {
+    return every_file_read_only || real_->read_only_file(name);
+  }
   void rename_file(std::string_view, std::string_view, kit::RenameMode) override {}
   void message_box(kit::Icon icon, std::string_view text, std::string_view caption) override {
     boxes.push_back({icon, std::string(text), std::string(caption)});
@@ -53,6 +60,8 @@ class ObservedKit final : public kit::Kit {
   };
   std::vector<Box> boxes;
   std::unique_ptr<std::vector<std::string>> listing;
+  // Read-only files cannot be made where the tests run with root rights.
+  bool every_file_read_only = false;
 
  private:
   std::unique_ptr<kit::Kit> real_ = kit::make_platform_kit();
@@ -221,20 +230,40 @@ TEST(RunLoop, StreamsAcrossRiskReports) {
   EXPECT_EQ(read_file("b_degradate1.txt"), "stale");
 }
 
-// X.RZK and X.rzk name the same reports: the second risk report's lines
-// follow the first one's in the same files.
+// ab.rzk and AB.rzk name the same reports, whatever the letter case of
+// their names: the second risk report's lines follow the first one's in the
+// same files.
 TEST(RunLoop, NamesDifferingOnlyInCaseShareTheirReports) {
   TempFolder folder;
-  write_file("X.rzk", one_chemical(1));
-  write_file("X.RZK", one_chemical(2));
+  write_file("ab.rzk", one_chemical(1));
+  write_file("AB.rzk", one_chemical(2));
   if (std::distance(fs::directory_iterator("."), fs::directory_iterator()) != 2) {
     GTEST_SKIP() << "the file system does not tell letter case apart";
   }
   EXPECT_EQ(run().status, kExitDone);
-  const std::string both = read_file("X_parent.txt");
-  EXPECT_EQ(line_count("X_parent.txt"), 21u + 20u);
-  // "X.RZK" sorts first (its bytes are smaller): its two rows come first.
+  // "AB.rzk" sorts first (its bytes are smaller) and names the file.
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+  const std::string both = read_file("AB_parent.txt");
+  EXPECT_EQ(line_count("AB_parent.txt"), 21u + 20u);
   EXPECT_LT(both.find(" 2 "), both.rfind(" Water Model Output"));
+}
+
+// A report kept from an earlier run under another letter case is the report
+// that a new run replaces; no second file appears beside it.
+TEST(RunLoop, KeptReportInAnotherCaseIsReplaced) {
+  TempFolder folder;
+  write_file("x.rzk", two_chemicals(1));
+  write_file("X_PARENT.TXT", "stale");
+  write_file("x_Degradate1.TXT", "stale");
+  EXPECT_EQ(run().status, kExitDone);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"X_PARENT.TXT", "x.rzk", "x_Degradate1.TXT"}));
+  EXPECT_EQ(line_count("X_PARENT.TXT"), 20u);
+  EXPECT_EQ(line_count("x_Degradate1.TXT"), 20u);
 }
 
 TEST(RunLoop, ReportThatCannotBeOpenedEndsTheRun) {
@@ -248,6 +277,21 @@ TEST(RunLoop, ReportThatCannotBeOpenedEndsTheRun) {
             0u)
       << r.diagnostics;
   EXPECT_EQ(line_count("a_parent.txt"), 5u);
+  EXPECT_FALSE(fs::exists("b_parent.txt"));
+}
+
+// Of the reports that cannot be opened, a read-only one stops the program.
+TEST(RunLoop, ReadOnlyReportThatCannotBeOpenedStopsWithStatus2) {
+  TempFolder folder;
+  write_file("a.rzk", one_chemical(1));
+  write_file("b.rzk", one_chemical(1));
+  fs::create_directory("a_parent.txt");
+  ObservedKit kit;
+  kit.every_file_read_only = true;
+  const RunResult r = run(kit);
+  EXPECT_EQ(r.status, kExitStopped);
+  EXPECT_EQ(r.diagnostics.rfind("kaldo: cannot write concentration report a_parent.txt: ", 0), 0u)
+      << r.diagnostics;
   EXPECT_FALSE(fs::exists("b_parent.txt"));
 }
 

@@ -160,6 +160,37 @@ std::vector<std::string> wait_for_window_texts(const char* title, std::chrono::m
   return texts;
 }
 
+namespace {
+
+struct TextSearch {
+  std::string_view text;
+  bool found = false;
+};
+
+BOOL CALLBACK look_at_child(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TextSearch*>(data);
+  search->found = window_text(window) == search->text;
+  return search->found ? FALSE : TRUE;
+}
+
+BOOL CALLBACK look_for_text(HWND window, LPARAM data) {
+  if (IsWindowVisible(window)) EnumChildWindows(window, look_at_child, data);
+  return reinterpret_cast<TextSearch*>(data)->found ? FALSE : TRUE;
+}
+
+}  // namespace
+
+bool wait_for_window_showing(std::string_view text, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    TextSearch search{text};
+    EnumWindows(look_for_text, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 // The window gets the keyboard focus (there is no window manager to give it)
 // and Enter goes to it through the X server's test extension, like a key
 // pressed by hand; the X server takes the robot's requests in order.

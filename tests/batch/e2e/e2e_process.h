@@ -64,6 +64,9 @@ bool visible_window_titled_ending(std::string_view suffix);
 // Waits at most `limit` for a visible top-level window of exactly this title
 // and returns the texts of its child windows (empty when none came).
 std::vector<std::string> wait_for_window_texts(const char* title, std::chrono::milliseconds limit);
+// Waits at most `limit` for a visible top-level window one of whose child
+// windows shows exactly this text; true when one came.
+bool wait_for_window_showing(std::string_view text, std::chrono::milliseconds limit);
 // Starts the host system's window robot xdotool to press Enter on the
 // visible window of this title through the X display, as a person at the
 // keyboard would. Wine gives no handle to wait for a host program: the

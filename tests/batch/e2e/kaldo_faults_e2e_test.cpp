@@ -7,14 +7,17 @@
 // unchanged and that nothing appears beside the run folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "postproc/run_loop.h"
 #include "tests/batch/e2e/e2e_faults.h"
 #include "tests/batch/e2e/e2e_folders.h"
 #include "tests/batch/e2e/e2e_process.h"
+#include "tests/postproc/risk_report_text.h"
 
 namespace torva::batch::e2e {
 namespace {
@@ -202,6 +205,45 @@ TEST_F(KaldoFaults, RiskReportHeldByAnotherProgram) {
   const Reports clean = clean_reports({"A"});
   expected.insert(clean.begin(), clean.end());
   expect_after_run(folder, expected, beside);
+}
+#endif
+
+#ifdef _WIN32
+// A report that another program holds, sharing it with no one, cannot be
+// opened; unlike a read-only report it ends the run quietly. A one-chemical
+// risk report before it lacked its last row, so the error box comes at the
+// end of the run; the risk report after it is not read.
+TEST_F(KaldoFaults, ReportHeldByAnotherProgramEndsTheRunWithTheBox) {
+  using namespace postproc::test;
+  const fs::path folder = new_run_folder();
+  write_file(folder / "A.RZK", coverage("1961", "1963") + data_marker(1) + numbered_rows(1, 2, 14));
+  write_file(folder / "B_parent.txt", "held by another program\r\n");
+  const FolderSnapshot before = snapshot(folder);
+  const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
+  {
+    const ExclusiveHold hold(folder / "B_parent.txt");
+    ASSERT_TRUE(hold.held());
+    Process kaldo(kaldo_program(), {}, folder, stderr_file());
+    ASSERT_TRUE(kaldo.started());
+    ASSERT_TRUE(wait_for_window_showing(postproc::kErrorBoxText, 60s));
+    bool answered = false;
+    for (int press = 0; press < 5 && !answered; ++press) {
+      press_enter_on_window("");
+      answered = kaldo.wait(10s);
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(kaldo.exit_status(), 0);
+  }
+  EXPECT_EQ(diagnostics_text(stderr_file()),
+            cannot("open concentration report B_parent.txt", EACCES));
+  FolderSnapshot after = snapshot(folder);
+  // A's report is whole: header, summary block, table header and 3 rows.
+  ASSERT_TRUE(after.contains("A_parent.txt"));
+  const std::string& a_report = after.at("A_parent.txt");
+  EXPECT_EQ(std::count(a_report.begin(), a_report.end(), '\n'), 22);
+  after.erase("A_parent.txt");
+  EXPECT_EQ(snapshot_difference(after, before), "");
+  EXPECT_EQ(snapshot_difference(snapshot(folder.parent_path(), folder), beside), "");
 }
 #endif
 
