@@ -24,16 +24,16 @@
 #include <utility>
 #include <vector>
 
+#include "fields/record_reader.h"
 #include "fuzz/fuzz_require.h"
-#include "postproc/record_reader.h"
 
 namespace {
 
-using torva::postproc::DataGroup;
-using torva::postproc::Descriptor;
-using torva::postproc::Destination;
-using torva::postproc::ReadOutcome;
-using torva::postproc::RecordReader;
+using torva::fields::DataGroup;
+using torva::fields::Descriptor;
+using torva::fields::Destination;
+using torva::fields::ReadOutcome;
+using torva::fields::RecordReader;
 using Kind = Descriptor::Kind;
 
 enum class Mode { kText, kCountLine, kRow14, kRow28, kRow42, kGenerated, kCount };
@@ -65,10 +65,10 @@ std::vector<Descriptor> layout_of(Mode mode, const std::vector<Descriptor>& gene
     default:
       break;
   }
-  std::vector<Descriptor> layout{torva::postproc::kDataRowLabel};
+  std::vector<Descriptor> layout{torva::fields::kDataRowLabel};
   for (int g = 0; g < row_groups(mode); ++g) {
-    layout.insert(layout.end(), torva::postproc::kDataRowGroup.begin(),
-                  torva::postproc::kDataRowGroup.end());
+    layout.insert(layout.end(), torva::fields::kDataRowGroup.begin(),
+                  torva::fields::kDataRowGroup.end());
   }
   return layout;
 }
@@ -289,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_REQUIRE(outcome.code > 0 && set_count == 0);
       break;
     }
-    if (outcome.code == torva::postproc::kReadEndOfFile) {
+    if (outcome.code == torva::fields::kReadEndOfFile) {
       FUZZ_REQUIRE(set_count == 0);
       end_reported = true;
       continue;
@@ -301,11 +301,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(set_count < shape.fields());
     const Kind bad_kind = cut_layout(shape.layout, set_count, true).back().kind;
     switch (outcome.code) {
-      case torva::postproc::kReadBadInteger:
-      case torva::postproc::kReadIntegerOverflow:
+      case torva::fields::kReadBadInteger:
+      case torva::fields::kReadIntegerOverflow:
         FUZZ_REQUIRE(bad_kind == Kind::kInteger);
         break;
-      case torva::postproc::kReadBadReal:
+      case torva::fields::kReadBadReal:
         FUZZ_REQUIRE(bad_kind == Kind::kReal);
         break;
       default:

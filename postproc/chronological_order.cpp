@@ -36,7 +36,7 @@ bool order_distinct_keys(const std::array<std::int32_t, kMaxYears>& keys, std::i
 
 }  // namespace
 
-std::int32_t chronological_key(const DataGroup& date) {
+std::int32_t chronological_key(const fields::DataGroup& date) {
   std::int32_t month = date.month;
   if (month < 1) month = 1;
   if (month > 13) month = 13;

@@ -17,7 +17,7 @@ inline constexpr std::array<Column, 8> kTableColumns = {kDay1Water,   kDay4Water
 // Days from a year 0 in years of 365 days: Y * 365 + days before month M + D,
 // with the two-digit year as read. A month below 1 counts as January, one
 // above 13 as month 13 (a whole year).
-std::int32_t chronological_key(const DataGroup& date);
+std::int32_t chronological_key(const fields::DataGroup& date);
 
 // rows[chemical][table column][j]: the 1-based row of that column whose event
 // date is the (j + 1)-th earliest; equal keys in the fixed order of the kit's

@@ -1,6 +1,6 @@
 #include "postproc/percentile_trace.h"
 
-#include "postproc/field_edit.h"
+#include "fields/field_edit.h"
 
 namespace torva::postproc {
 
@@ -8,7 +8,7 @@ namespace {
 
 std::string trace_line(const char* name, float value) {
   std::string field;
-  append_general(field, value);
+  fields::append_general(field, value);
   const std::size_t first = field.find_first_not_of(' ');
   const std::size_t last = field.find_last_not_of(' ');
   return std::string(name) + "=" + field.substr(first, last - first + 1);

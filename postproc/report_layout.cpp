@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "postproc/field_edit.h"
+#include "fields/field_edit.h"
 
 namespace torva::postproc {
 
@@ -57,7 +57,7 @@ constexpr std::string_view kTableHeader =
 
 void append_literal_line(std::string& text, std::string_view literal) {
   text += literal;
-  end_record(text);
+  fields::end_record(text);
 }
 
 }  // namespace
@@ -74,9 +74,9 @@ void append_summary_block(std::string& text, const Exceedance& exceedance, int c
     text += labels[line];
     if (line < kValuedLines) {
       const float value = line == kAverageLine ? exceedance.average : values[k++];
-      append_exponent(text, ppb(value), 14, 4);
+      fields::append_exponent(text, ppb(value), 14, 4);
     }
-    end_record(text);
+    fields::end_record(text);
   }
   append_literal_line(text, kBlankLine);
 }
@@ -91,7 +91,7 @@ void append_yearly_table(std::string& text, const RiskTables& tables,
   // Each row is built in place and added to the text at once.
   char line[kRowLength];
   for (std::int32_t j = 0; j < tables.year_count; ++j) {
-    char* p = put_integer(line, j + 1, 2);
+    char* p = fields::put_integer(line, j + 1, 2);
     for (std::size_t t = 0; t < kTableColumns.size(); ++t) {
       const std::int32_t row = rows[t][static_cast<std::size_t>(j)] - 1;
       p = fields.put(p, ppb(tables.cell(chemical, kTableColumns[t], row).value));

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "fields/field_edit.h"
 #include "postproc/chronological_order.h"
 #include "postproc/exceedance.h"
-#include "postproc/field_edit.h"
 #include "postproc/risk_tables.h"
 
 namespace torva::postproc {
@@ -20,7 +20,7 @@ void append_report_header(std::string& text);
 void append_summary_block(std::string& text, const Exceedance& exceedance, int chemical);
 
 // The yearly table's value fields, remembered across tables and reports.
-using YearlyFields = RememberedFields<11, 2>;
+using YearlyFields = fields::RememberedFields<11, 2>;
 
 // The yearly table of chemical c (0-based): the header line, then for
 // j = 1 to the year count the row number in I2 and eight ppb-scaled values in

@@ -12,6 +12,10 @@
 
 namespace torva::postproc {
 
+using fields::DataGroup;
+using fields::ReadOutcome;
+using fields::RecordReader;
+
 namespace {
 
 using Kind = ReaderStep::Kind;

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <utility>
 
-#include "postproc/record_reader.h"
+#include "fields/record_reader.h"
 #include "postproc/risk_tables.h"
 
 namespace torva::postproc {
@@ -60,12 +60,12 @@ class RiskReportReader {
   ReaderStep read_rows(bool& row_failed);
 
  private:
-  ReaderStep stop(std::string_view place, const ReadOutcome& outcome) const;
+  ReaderStep stop(std::string_view place, const fields::ReadOutcome& outcome) const;
 
   std::string name_;
   RiskTables& tables_;
   std::string& bytes_;
-  RecordReader records_{std::string_view()};
+  fields::RecordReader records_{std::string_view()};
 };
 
 }  // namespace torva::postproc

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "postproc/record_reader.h"
+#include "fields/record_reader.h"
 
 namespace torva::postproc {
 
@@ -37,13 +37,13 @@ struct RiskTables {
   std::int32_t year_count = 0;
   float average_sum = 0.0f;
   // cells[chemical][column][row], all 0-based; row 0 holds the largest value.
-  std::array<std::array<std::array<DataGroup, kMaxYears>, kColumns>, kMaxChemicals> cells{};
+  std::array<std::array<std::array<fields::DataGroup, kMaxYears>, kColumns>, kMaxChemicals> cells{};
 
-  const DataGroup& cell(int chemical, int column, int row) const {
+  const fields::DataGroup& cell(int chemical, int column, int row) const {
     return cells[static_cast<std::size_t>(chemical)][static_cast<std::size_t>(column)]
                 [static_cast<std::size_t>(row)];
   }
-  DataGroup& cell(int chemical, int column, int row) {
+  fields::DataGroup& cell(int chemical, int column, int row) {
     return cells[static_cast<std::size_t>(chemical)][static_cast<std::size_t>(column)]
                 [static_cast<std::size_t>(row)];
   }

@@ -11,6 +11,8 @@
 namespace torva::postproc {
 namespace {
 
+using fields::DataGroup;
+
 TEST(ChronologicalKey, DaysOfA365DayYear) {
   struct Case {
     DataGroup date;

@@ -4,10 +4,13 @@
 
 #include <cmath>
 
-#include "float_bits.h"
+#include "tests/fields/float_bits.h"
 
 namespace torva::postproc {
 namespace {
+
+using fields::bits_of;
+using fields::from_bits;
 
 // The weights decide the printed percentiles to the last digit, so they are
 // checked by bit pattern. Counts 11, 21, ... have a fraction just above zero;

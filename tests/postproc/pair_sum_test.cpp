@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <random>
 
-#include "float_bits.h"
+#include "tests/fields/float_bits.h"
 
 namespace torva::postproc {
 namespace {
+
+using fields::bits_of;
+using fields::from_bits;
 
 // Zeros, exact sums, gradual underflow, overflow and non-finite operands.
 TEST(WeightedPairSum, SpecialValues) {

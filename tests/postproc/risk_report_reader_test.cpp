@@ -107,7 +107,7 @@ TEST(RiskReportReader, StoresEachGroupInItsColumn) {
   ASSERT_EQ(r.kind, Kind::kOk) << r.message;
   const RiskTables& t = *r.tables;
   // Chemical 3, column 14 (group 42), row 2: "  42.02E-3", year 62, month 6, day 2.
-  const DataGroup& g = t.cell(2, kYearlyBenthic, 1);
+  const fields::DataGroup& g = t.cell(2, kYearlyBenthic, 1);
   EXPECT_EQ(g.value, 42.02e-3f);
   EXPECT_EQ(g.year, 62);
   EXPECT_EQ(g.month, 6);
