@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fills an install folder with the stand-ins for the external programs and
-# the post-processor, under the names that sedarun and pelurun stage:
+# small data files in place of the water model's, under the names that
+# sedarun and pelurun stage (the post-processor comes from cmake --install):
 #   scripts/install-standins.sh INSTALL_FOLDER [BUILD_FOLDER]
 # BUILD_FOLDER is a native build tree (default build/release), already
 # built. Natively the install folder is $TORVA_DRIVE_C/TORVA/PROGS.
@@ -11,8 +12,6 @@ mkdir -p "$install"
 for name in SOLVARN VELMO QZVSCR GRANMOD_DBL QZVANN; do
   cp "$build/tools/standins/$name" "$install/$name.EXE"
 done
-cp "$build/postproc/kaldo" "$install/KALDO_SEDA.EXE"
-cp "$build/postproc/kaldo" "$install/KALDO_PELU.EXE"
 # The water model's data files: the stand-in reads none of them.
 for name in VELMO.DAF NIMBA.DAF LACU404.JQV; do
   printf 'stand-in data file %s\r\n' "$name" > "$install/$name"

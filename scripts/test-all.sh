@@ -1,22 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds every preset and runs every test:
-# native debug (AddressSanitizer + UndefinedBehaviorSanitizer), native release
-# and the Windows programs under wine, in one ctest run; then the tests of
-# kaldo's worker threads under ThreadSanitizer, and the fuzz targets.
+# Installs what the builds and tests need (scripts/setup.sh tests), builds
+# every preset and runs every test: native debug (AddressSanitizer +
+# UndefinedBehaviorSanitizer), native release and the Windows programs under
+# wine, in one ctest run; then the tests of kaldo's worker threads under
+# ThreadSanitizer, and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev
-          g++-mingw-w64-x86-64-posix wine64 xvfb xauth xdotool)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "== installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+scripts/setup.sh tests
 
 echo "== format"
 if ! git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror; then

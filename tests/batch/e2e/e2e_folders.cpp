@@ -19,9 +19,18 @@ fs::path water_model_program() { return built_path(TORVA_E2E_VELMO); }
 
 namespace {
 
+#ifdef _WIN32
+// Under wine the post-processor's copies are the ones that `cmake --install`
+// of this build tree put into C:\TORVA\PROGS\ before the test (its CTest
+// fixture): the stand-ins alone are copied from the build tree.
+constexpr const char* kKaldo = nullptr;
+#else
+constexpr const char* kKaldo = TORVA_E2E_KALDO;
+#endif
+
 struct Installed {
   const char* name;
-  const char* built;  // empty for a data file
+  const char* built;  // empty for a data file, null for a file installed before the test
 };
 const Installed kInstalled[] = {
     {"SOLVARN.EXE", TORVA_E2E_SOLVARN},
@@ -29,8 +38,8 @@ const Installed kInstalled[] = {
     {"QZVSCR.EXE", TORVA_E2E_QZVSCR},
     {"GRANMOD_DBL.EXE", TORVA_E2E_GRANMOD_DBL},
     {"QZVANN.EXE", TORVA_E2E_QZVANN},
-    {"KALDO_SEDA.EXE", TORVA_E2E_KALDO},
-    {"KALDO_PELU.EXE", TORVA_E2E_KALDO},
+    {"KALDO_SEDA.EXE", kKaldo},
+    {"KALDO_PELU.EXE", kKaldo},
     {"VELMO.DAF", ""},
     {"NIMBA.DAF", ""},
     {"LACU404.JQV", ""},
@@ -39,6 +48,22 @@ const Installed kInstalled[] = {
 void remove_folder(const fs::path& path) {
   std::error_code ignored;
   fs::remove_all(path, ignored);
+}
+
+// The content of a file installed before the test, as the first look found
+// it: a test may take the file out of the install folder, and the next
+// install folder puts it back.
+const std::string& installed_before_the_test(const fs::path& path) {
+  static std::map<fs::path, std::string> contents;
+  const auto known = contents.find(path);
+  if (known != contents.end()) return known->second;
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) {
+    throw std::runtime_error(path.string() +
+                             ": not installed; the test's fixture installs this build tree "
+                             "(cmake --install) into C:\\TORVA first");
+  }
+  return contents.emplace(path, read_file(path)).first->second;
 }
 
 int risk_reports_made = 0;
@@ -63,7 +88,9 @@ InstallFolder::InstallFolder() {
   fs::create_directories(folder_);
   for (const Installed& file : kInstalled) {
     const fs::path target = folder_ / file.name;
-    if (*file.built == '\0') {
+    if (file.built == nullptr) {
+      write_file(target, installed_before_the_test(target));
+    } else if (*file.built == '\0') {
       write_file(target, std::string("stand-in data file ") + file.name + "\r\n");
     } else {
       fs::copy_file(built_path(file.built), target, fs::copy_options::overwrite_existing);

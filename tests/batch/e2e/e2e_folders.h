@@ -28,7 +28,10 @@ fs::path water_model_program();
 // POSIX: a new temporary folder is the drive root C: for this test program
 // and the drivers it starts (the kit's setting TORVA_DRIVE_C), removed at the
 // end. Windows: the real C:\TORVA\PROGS\ of the wine prefix (a fresh one per
-// test run); its files are overwritten and stay.
+// test run), where `cmake --install` of this build tree put the
+// post-processor's copies before the test; the stand-ins and data files are
+// copied over, the installed files put back if a test took them out, and
+// everything stays.
 class InstallFolder {
  public:
   InstallFolder();
