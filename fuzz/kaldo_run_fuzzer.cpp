@@ -60,9 +60,7 @@ class QuietBoxKit final : public Kit {
   }
   void delete_files(std::string_view pattern) override { platform_->delete_files(pattern); }
   bool file_exists(std::string_view name) override { return platform_->file_exists(name); }
-  std::optional<std::string> stored_name(std::string_view name) override {
-    return platform_->stored_name(name);
-  }
+  std::vector<std::string> entry_names() override { return platform_->entry_names(); }
   bool read_only_file(std::string_view name) override { return platform_->read_only_file(name); }
   void rename_file(std::string_view from, std::string_view to,
                    torva::kit::RenameMode mode) override {

@@ -19,7 +19,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,14 +110,10 @@ class Kit {
   // the old file is missing or, in the mode's terms, the new name is taken; a
   // blank old or new name does nothing.
   virtual void rename_file(std::string_view from, std::string_view to, RenameMode mode) = 0;
-  // The entry of the current folder that a name denotes, under the name the
-  // folder holds it by; nothing when there is none. Win32 matches names
-  // without regard to letter case itself: the name as given. POSIX: the
-  // entry that equals the name ignoring letter case (the name as written
-  // when that exists, else the first such entry in byte order), answered
-  // from the folder's index, so that a file opened or created by the
-  // returned name is the one the folder already holds in any letter case.
-  virtual std::optional<std::string> stored_name(std::string_view name) = 0;
+  // The names of every entry of the current folder, files, folders and
+  // hidden entries alike ("." and ".." left out), in the platform's search
+  // order; empty when the folder cannot be read.
+  virtual std::vector<std::string> entry_names() = 0;
   // True when a file (not a folder) of that name exists and may only be
   // read: the read-only attribute on Win32; on POSIX a file that this
   // process may not write by its rights, or one on a read-only file system.

@@ -141,11 +141,11 @@ bool RecordingKit::file_exists(std::string_view name) {
   return i >= 0 && !entries_[i].folder;
 }
 
-std::optional<std::string> RecordingKit::stored_name(std::string_view name) {
-  record("stored_name", {std::string(name)});
-  const int i = name.empty() ? -1 : find(resolve(name));
-  if (i < 0) return std::nullopt;
-  return std::string(name_of(entries_[i].path));
+std::vector<std::string> RecordingKit::entry_names() {
+  record("entry_names");
+  std::vector<std::string> names;
+  for (int i : matches_here("*")) names.emplace_back(name_of(entries_[i].path));
+  return names;
 }
 
 // The fake's files have no rights: none is read-only.

@@ -61,9 +61,7 @@ class RecordingKit final : public Kit {
   void run_command(std::string_view command_line, unsigned flags) override;
   void delete_files(std::string_view pattern) override;
   bool file_exists(std::string_view name) override;
-  // The stored name is the entry's last part: meant for names in the
-  // current folder.
-  std::optional<std::string> stored_name(std::string_view name) override;
+  std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;
   void rename_file(std::string_view from, std::string_view to, RenameMode mode) override;
   void message_box(Icon icon, std::string_view text, std::string_view caption) override;

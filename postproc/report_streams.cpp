@@ -35,7 +35,7 @@ ReportStreams::~ReportStreams() {
 
 StreamOutcome ReportStreams::open(int position, const std::string& name) {
   Slot& s = slot(position);
-  const std::optional<std::string> stored = kit_.stored_name(name);
+  const std::optional<std::string> stored = names_.find(name);
   if (s.file != nullptr && stored && same_file(*stored, s.name)) return {};
   if (StreamOutcome closed = close(position); !closed.ok()) return closed;
 
@@ -52,6 +52,7 @@ StreamOutcome ReportStreams::open(int position, const std::string& name) {
     }
     return failure(StreamOutcome::Kind::kCannotOpen, "open", file_name, error);
   }
+  if (!stored) names_.add(file_name);
   // Lines are built in memory by the caller; each write hands them over at once.
   std::setvbuf(file, nullptr, _IONBF, 0);
   s.file = file;

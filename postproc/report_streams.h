@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
+#include "postproc/folder_names.h"
 
 namespace torva::postproc {
 
@@ -28,9 +29,10 @@ inline constexpr int kStreams = 3;
 
 class ReportStreams {
  public:
-  // The kit names the files (letter case ignored on every platform) and
-  // tells a read-only file from one that cannot be opened for another reason.
-  explicit ReportStreams(kit::Kit& kit) : kit_(kit) {}
+  // The kit lists the folder's names (a report is looked up without regard
+  // to letter case on every platform) and tells a read-only file from one
+  // that cannot be opened for another reason.
+  explicit ReportStreams(kit::Kit& kit) : kit_(kit), names_(kit) {}
   ReportStreams(const ReportStreams&) = delete;
   ReportStreams& operator=(const ReportStreams&) = delete;
   // Closes every connected stream; lines were handed to the system as written.
@@ -64,6 +66,7 @@ class ReportStreams {
   const Slot& slot(int position) const { return slots_[static_cast<std::size_t>(position)]; }
 
   kit::Kit& kit_;
+  FolderNames names_;
   std::array<Slot, kStreams> slots_{};
 };
 

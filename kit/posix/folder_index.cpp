@@ -267,22 +267,19 @@ const IndexedFolder* FolderIndexes::build(const char* path) {
 
 }  // namespace
 
-bool indexed_entries_named(const std::string& folder, std::string_view name,
-                           std::vector<DirEntry>& out) {
-  FolderIndexes& indexes = FolderIndexes::instance();
-  const std::lock_guard lock(indexes.mutex);
-  const IndexedFolder* index = indexes.fresh(folder);
-  if (index == nullptr) return false;
-  const auto found = index->by_folded.find(folded_name(name));
-  if (found != index->by_folded.end()) {
-    out.insert(out.end(), found->second.begin(), found->second.end());
-  }
-  return true;
-}
-
 int entries_named(const std::string& folder, std::string_view name, FolderRead how,
                   std::vector<DirEntry>& out) {
-  if (how == FolderRead::kIndexed && indexed_entries_named(folder, name, out)) return 0;
+  if (how == FolderRead::kIndexed) {
+    FolderIndexes& indexes = FolderIndexes::instance();
+    const std::lock_guard lock(indexes.mutex);
+    if (const IndexedFolder* index = indexes.fresh(folder)) {
+      const auto found = index->by_folded.find(folded_name(name));
+      if (found != index->by_folded.end()) {
+        out.insert(out.end(), found->second.begin(), found->second.end());
+      }
+      return 0;
+    }
+  }
   return read_folder(folder, [&](std::string_view entry, unsigned char type) {
     if (same_name_ignoring_case(entry, name)) out.push_back({std::string(entry), type});
   });

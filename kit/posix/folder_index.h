@@ -41,11 +41,6 @@ enum class FolderRead {
 int entries_named(const std::string& folder, std::string_view name, FolderRead how,
                   std::vector<DirEntry>& out);
 
-// entries_named from the folder's index alone: false, with nothing appended,
-// when no index of the folder can be kept (the caller then looks another way).
-bool indexed_entries_named(const std::string& folder, std::string_view name,
-                           std::vector<DirEntry>& out);
-
 // Appends to out the entries of the folder, "." and ".." left out, whose names
 // match the pattern (name_matches). Returns 0, or the errno when the folder
 // cannot be read.

@@ -45,7 +45,7 @@ class PosixKit final : public Kit {
   void run_command(std::string_view command_line, unsigned flags) override;
   void delete_files(std::string_view pattern) override;
   bool file_exists(std::string_view name) override;
-  std::optional<std::string> stored_name(std::string_view name) override;
+  std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;
   void rename_file(std::string_view from, std::string_view to, RenameMode mode) override;
   void message_box(Icon icon, std::string_view text, std::string_view caption) override;
@@ -199,14 +199,16 @@ bool PosixKit::file_exists(std::string_view name) {
   return stat(posix::host_path(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> PosixKit::stored_name(std::string_view name) {
-  name = without_trailing_blanks(name);
-  if (name.empty()) return std::nullopt;
-  auto [folder, last] = split_folder(posix::to_posix_path(name));
-  if (!folder.empty()) folder = posix::resolve_ignoring_case(folder) + "/";
-  const std::optional<std::string> entry = posix::entry_ignoring_case(folder, last);
-  if (!entry) return std::nullopt;
-  return folder + *entry;
+std::vector<std::string> PosixKit::entry_names() {
+  std::vector<posix::DirEntry> entries;
+  if (const int err = posix::entries_matching("", "*", posix::FolderRead::kDirect, entries);
+      err != 0) {
+    fail(err);
+  }
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (posix::DirEntry& entry : entries) names.push_back(std::move(entry.name));
+  return names;
 }
 
 // The rights decide, as they do for an open: access() asks with the

@@ -40,39 +40,19 @@ std::string to_posix_path(std::string_view name) {
   return path;
 }
 
-namespace {
-
-// The name as written when it is among the entries, else the first in byte
-// order; nothing when there are none.
-std::optional<std::string> preferred_entry(std::vector<DirEntry>& same, std::string_view name) {
-  if (same.empty()) return std::nullopt;
-  for (DirEntry& entry : same) {
-    if (entry.name == name) return std::move(entry.name);
-  }
-  const auto first = std::min_element(same.begin(), same.end(),
-                                      [](const auto& a, const auto& b) { return a.name < b.name; });
-  return std::move(first->name);
-}
-
-}  // namespace
-
-// An index, where one is kept, answers without a call to the system; else
-// the name as written is tried first, and the folder is read only when it
-// is not there.
 std::optional<std::string> entry_ignoring_case(const std::string& folder, std::string_view name,
                                                FolderRead how) {
-  std::vector<DirEntry> same;
-  if (how == FolderRead::kIndexed && indexed_entries_named(folder, name, same)) {
-    return preferred_entry(same, name);
-  }
   std::string exact = folder;
   if (!exact.empty() && exact.back() != '/') exact += '/';
   exact += name;
   struct stat info;
   if (lstat(exact.c_str(), &info) == 0) return std::string(name);
 
-  if (entries_named(folder, name, FolderRead::kDirect, same) != 0) return std::nullopt;
-  return preferred_entry(same, name);
+  std::vector<DirEntry> same;
+  if (entries_named(folder, name, how, same) != 0 || same.empty()) return std::nullopt;
+  const auto first = std::min_element(same.begin(), same.end(),
+                                      [](const auto& a, const auto& b) { return a.name < b.name; });
+  return std::move(first->name);
 }
 
 std::string resolve_ignoring_case(std::string_view path) {

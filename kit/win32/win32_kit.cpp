@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kit/command_line_words.h"
 #include "kit/kit.h"
@@ -76,7 +79,7 @@ class Win32Kit final : public Kit {
   void run_command(std::string_view command_line, unsigned flags) override;
   void delete_files(std::string_view pattern) override;
   bool file_exists(std::string_view name) override;
-  std::optional<std::string> stored_name(std::string_view name) override;
+  std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;
   void rename_file(std::string_view from, std::string_view to, RenameMode mode) override;
   void message_box(Icon icon, std::string_view text, std::string_view caption) override;
@@ -91,6 +94,12 @@ class Win32Kit final : public Kit {
     return false;
   }
   void fail() { record_error(win32::last_error()); }
+
+  struct Found {
+    std::string name;
+    DWORD attributes;
+  };
+  std::vector<Found> search(const std::string& mask);
 
   HWND root_ = nullptr;
   bool trace_tried_ = false;
@@ -138,22 +147,39 @@ std::string Win32Kit::argument(int n) {
   return words[static_cast<std::size_t>(n)];
 }
 
-std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
-  const std::string mask(without_trailing_blanks(pattern));
-  std::vector<std::string> names;
-  if (!fits(mask)) return names;
+// The entries that the system's search for the mask finds, in its order,
+// "." and ".." left out. A search that fails for another reason than finding
+// nothing records the error.
+std::vector<Win32Kit::Found> Win32Kit::search(const std::string& mask) {
+  std::vector<Found> entries;
+  if (!fits(mask)) return entries;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(mask.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     if (GetLastError() != ERROR_FILE_NOT_FOUND) fail();
-    return names;
+    return entries;
   }
   do {
-    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) == 0) {
-      names.emplace_back(found.cFileName);
-    }
+    const std::string_view name = found.cFileName;
+    if (name != "." && name != "..") entries.push_back({std::string(name), found.dwFileAttributes});
   } while (FindNextFileA(search, &found));
   FindClose(search);
+  return entries;
+}
+
+std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
+  std::vector<std::string> names;
+  for (Found& entry : search(std::string(without_trailing_blanks(pattern)))) {
+    if ((entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) == 0) {
+      names.push_back(std::move(entry.name));
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> Win32Kit::entry_names() {
+  std::vector<std::string> names;
+  for (Found& entry : search("*")) names.push_back(std::move(entry.name));
   return names;
 }
 
@@ -235,13 +261,6 @@ bool Win32Kit::file_exists(std::string_view name) {
   if (file.empty() || !fits(file)) return false;
   const DWORD attributes = GetFileAttributesA(file.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-std::optional<std::string> Win32Kit::stored_name(std::string_view name) {
-  std::string entry(without_trailing_blanks(name));
-  if (entry.empty() || !fits(entry)) return std::nullopt;
-  if (GetFileAttributesA(entry.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-  return entry;
 }
 
 // A file held open by another program is refused with a sharing violation,

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,32 +141,18 @@ TEST_F(KitContract, FileExistsOnlyForAFileIgnoringCase) {
   for (const auto& c : cases) EXPECT_EQ(kit_->file_exists(c.name), c.exists) << c.name;
 }
 
-// The stored name is one a program can open the existing entry by; where
-// the file system tells letter case apart it is the entry's own spelling.
-TEST_F(KitContract, StoredNameFindsTheEntryInAnyCase) {
-  write_file("X_PARENT.TXT", "kept");
-  fs::create_directory("Dir.txt");
-  const struct {
-    const char* name;
-    std::optional<std::string> stored;
-  } cases[] = {
-      {"X_PARENT.TXT", "X_PARENT.TXT"},
-      {"X_parent.txt  ", "X_PARENT.TXT"},
-      {"dir.TXT", "Dir.txt"},
-      {"missing.txt", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    const std::optional<std::string> stored = kit_->stored_name(c.name);
-    ASSERT_EQ(stored.has_value(), c.stored.has_value()) << c.name;
-    if (stored) {
-      EXPECT_TRUE(fs::equivalent(*stored, *c.stored)) << c.name << " -> " << *stored;
-    }
-  }
-  // A name created after an earlier answer is found too.
-  EXPECT_FALSE(kit_->stored_name("new_parent.txt"));
-  write_file("NEW_Parent.txt", "");
-  EXPECT_TRUE(kit_->stored_name("new_parent.txt"));
+// Every entry counts, where the listing of files passes folders and hidden
+// ones over.
+TEST_F(KitContract, EntryNamesTakeFilesFoldersAndHiddenEntries) {
+  EXPECT_TRUE(kit_->entry_names().empty());
+  write_file("X_PARENT.TXT", "");
+  write_file(".hidden.txt", "");
+  test::make_hidden(".hidden.txt");
+  fs::create_directory("Folder.txt");
+  std::vector<std::string> names = kit_->entry_names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden.txt", "Folder.txt", "X_PARENT.TXT"}));
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
 }
 
 // Read-only is the attribute on Win32, which the system keeps apart from a

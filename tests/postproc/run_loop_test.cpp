@@ -41,9 +41,7 @@ class ObservedKit final : public kit::Kit {
   void run_command(std::string_view, unsigned) override {}
   void delete_files(std::string_view) override {}
   bool file_exists(std::string_view) override { return false; }
-  std::optional<std::string> stored_name(std::string_view name) override {
-    return real_->stored_name(name);
-  }
+  std::vector<std::string> entry_names() override { return real_->entry_names(); }
   bool read_only_file(std::string_view name) override {
     return every_file_read_only || real_->read_only_file(name);
   }
