@@ -49,7 +49,7 @@ class DriverFaults : public ::testing::Test {
   // argument 1; its exit status.
   int run(Driver driver, const fs::path& run_folder) {
     const fs::path program = driver == Driver::kSedarun ? sedarun_program() : pelurun_program();
-    return exit_status_of_run(program, {run_folder.string()}, run_folder.parent_path(), 120s,
+    return exit_status_of_run(program, {utf8_text(run_folder)}, run_folder.parent_path(), 120s,
                               stderr_file());
   }
   fs::path stderr_file() const { return temp_.path() / "driver stderr.txt"; }
@@ -58,7 +58,7 @@ class DriverFaults : public ::testing::Test {
   // or S1.PDY in the run folder.
   static std::string started(const std::string& program, const fs::path& folder) {
     if (program == "VELMO") return record_line(program, {"RUN001.vlq", "RUN001.tqv"}, folder);
-    if (program == "QZVSCR") return record_line(program, {"1", folder.string() + "\\"}, folder);
+    if (program == "QZVSCR") return record_line(program, {"1", utf8_text(folder) + "\\"}, folder);
     return record_line(program, {}, folder);
   }
 

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 class PelurunEndToEnd : public ::testing::Test {
  protected:
   bool run(const fs::path& run_folder) {
-    return run_to_end(pelurun_program(), {run_folder.string()}, temp_.path(), 120s,
+    return run_to_end(pelurun_program(), {utf8_text(run_folder)}, temp_.path(), 120s,
                       driver_stderr_file());
   }
   fs::path driver_stderr_file() const { return temp_.path() / "driver stderr.txt"; }
@@ -28,7 +28,7 @@ class PelurunEndToEnd : public ::testing::Test {
   // The three tools' record lines for one input.
   static std::vector<std::string> tools(const fs::path& folder) {
     std::vector<std::string> words;
-    const std::string argument = "1 " + folder.string() + "\\";
+    const std::string argument = "1 " + utf8_text(folder) + "\\";
     for (std::size_t start = 0; start <= argument.size();) {
       std::size_t end = argument.find(' ', start);
       if (end == std::string::npos) end = argument.size();
@@ -121,7 +121,7 @@ TEST_F(PelurunEndToEnd, OnlyTheFirstToolShowsItsConsole) {
   write_file(folder / "S1.PDY", "");
 #ifdef _WIN32
   write_file(folder / "toolctl.txt", "QZVSCR sleep 3000\nGRANMOD_DBL sleep 3000\n");
-  Process driver(pelurun_program(), {folder.string()}, temp_.path());
+  Process driver(pelurun_program(), {utf8_text(folder)}, temp_.path());
   ASSERT_TRUE(driver.started());
   bool shown = false;
   for (auto end = std::chrono::steady_clock::now() + 60s;
