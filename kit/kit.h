@@ -8,6 +8,11 @@
 //
 // Every name and path that an operation takes loses its trailing blanks
 // first. Names are matched without regard to letter case on both platforms.
+// On Windows names and command lines are text in the process's ANSI code
+// page, which the programs' manifest makes UTF-8 (Windows 10 version 1903 and
+// later; older versions keep the code page of the system's language, and a
+// name outside it cannot be reached). On POSIX a name is any bytes.
+//
 // On POSIX the kit also accepts the Windows form of a path: backslashes stand
 // for slashes, and a leading drive "C:" stands for the folder named by the
 // environment variable TORVA_DRIVE_C (default: $HOME/.torva/c), so that
@@ -18,6 +23,7 @@
 // system's own limits on POSIX) make the operation fail with kErrorNameTooLong.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,5 +141,12 @@ class Kit {
 
 // The kit of the platform this program was built for. One per process.
 std::unique_ptr<Kit> make_platform_kit();
+
+// A name in a field of `width` characters: cut to its first `width`
+// characters, or padded with blanks to that many (kit/name_field.h).
+// Characters are counted as the platform's names hold them: bytes on POSIX;
+// on Windows whole UTF-8 characters when the process's ANSI code page is
+// UTF-8, and bytes in any other code page.
+std::string name_field(std::string_view name, std::size_t width);
 
 }  // namespace torva::kit

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "kit/kit.h"
+#include "kit/name_field.h"
 #include "kit/posix/folder_search.h"
 #include "kit/posix/posix_error.h"
 #include "kit/posix/posix_io.h"
@@ -272,5 +273,9 @@ void PosixKit::trace_line(std::string_view line) {
 }  // namespace
 
 std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<PosixKit>(); }
+
+std::string name_field(std::string_view name, std::size_t width) {
+  return fixed_width_field(name, width, false);
+}
 
 }  // namespace torva::kit

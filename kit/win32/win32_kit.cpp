@@ -6,6 +6,7 @@
 
 #include "kit/command_line_words.h"
 #include "kit/kit.h"
+#include "kit/name_field.h"
 #include "kit/trailing_blanks.h"
 #include "kit/win32/win32_error.h"
 #include "kit/win32/win32_process.h"
@@ -280,5 +281,9 @@ void Win32Kit::trace_line(std::string_view line) {
 }  // namespace
 
 std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<Win32Kit>(); }
+
+std::string name_field(std::string_view name, std::size_t width) {
+  return fixed_width_field(name, width, GetACP() == CP_UTF8);
+}
 
 }  // namespace torva::kit
