@@ -9,13 +9,15 @@
 #include "kit/name_field.h"
 #include "kit/trailing_blanks.h"
 #include "kit/win32/win32_error.h"
+#include "kit/win32/win32_names.h"
 #include "kit/win32/win32_process.h"
 
 namespace torva::kit {
 namespace {
 
-// The longest path the kit hands to the system's ANSI calls; a longer one
-// fails cleanly with kErrorNameTooLong instead of reaching a fixed buffer.
+// The longest path, in UTF-16 code units, that the kit hands to the system's
+// calls; a longer one fails cleanly with kErrorNameTooLong instead of
+// reaching a fixed buffer.
 constexpr std::size_t kMaxPath = MAX_PATH - 1;
 
 constexpr const char* kRootWindowClass = "TorvaRootWindow";
@@ -82,10 +84,10 @@ class Win32Kit final : public Kit {
   void trace_line(std::string_view line) override;
 
  private:
-  // True when the name fits the system's ANSI calls; otherwise records
+  // True when the name fits the system's calls; otherwise records
   // kErrorNameTooLong.
   bool fits(std::string_view name) {
-    if (name.size() <= kMaxPath) return true;
+    if (win32::system_length(name) <= kMaxPath) return true;
     record_error(kErrorNameTooLong);
     return false;
   }
@@ -141,18 +143,16 @@ std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
   const std::string mask(without_trailing_blanks(pattern));
   std::vector<std::string> names;
   if (!fits(mask)) return names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(mask.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) {
+  std::vector<win32::FoundEntry> found;
+  if (!win32::search_folder(mask, &found)) {
     if (GetLastError() != ERROR_FILE_NOT_FOUND) fail();
     return names;
   }
-  do {
-    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) == 0) {
-      names.emplace_back(found.cFileName);
+  for (const win32::FoundEntry& entry : found) {
+    if ((entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) == 0) {
+      names.push_back(win32::code_page_name(entry.name));
     }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  }
   return names;
 }
 
@@ -208,24 +208,21 @@ void Win32Kit::run_command(std::string_view command_line, unsigned flags) {
   CloseHandle(process.hProcess);
 }
 
-// The matches are collected first and deleted after the search has ended.
+// The matches are collected first and deleted after the search has ended,
+// each by the name that the search gave.
 void Win32Kit::delete_files(std::string_view pattern) {
   const std::string mask(without_trailing_blanks(pattern));
   if (mask.empty() || !fits(mask)) return;
-  const std::string folder = mask.substr(0, mask.find_last_of("\\/:") + 1);
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(mask.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return fail();
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      names.push_back(folder + found.cFileName);
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  const std::wstring folder = win32::wide_name(mask.substr(0, mask.find_last_of("\\/:") + 1));
+  std::vector<win32::FoundEntry> found;
+  if (!win32::search_folder(mask, &found)) return fail();
+  std::vector<std::wstring> names;
+  for (const win32::FoundEntry& entry : found) {
+    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(folder + entry.name);
+  }
   if (names.empty()) return record_error(kErrorNotFound);
-  for (const std::string& name : names) {
-    if (!DeleteFileA(name.c_str())) fail();
+  for (const std::wstring& name : names) {
+    if (!DeleteFileW(name.c_str())) fail();
   }
 }
 
