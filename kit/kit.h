@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,6 +142,11 @@ class Kit {
 
 // The kit of the platform this program was built for. One per process.
 std::unique_ptr<Kit> make_platform_kit();
+
+// The path that std::filesystem takes for a name as the kit takes it. (On
+// Windows std::filesystem reads a name of chars byte by byte, whatever the
+// process's code page.)
+std::filesystem::path file_path(std::string_view name);
 
 // A name in a field of `width` characters: cut to its first `width`
 // characters, or padded with blanks to that many (kit/name_field.h).

@@ -274,6 +274,8 @@ void PosixKit::trace_line(std::string_view line) {
 
 std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<PosixKit>(); }
 
+std::filesystem::path file_path(std::string_view name) { return std::string(name); }
+
 std::string name_field(std::string_view name, std::size_t width) {
   return fixed_width_field(name, width, false);
 }

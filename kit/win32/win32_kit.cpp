@@ -279,6 +279,8 @@ void Win32Kit::trace_line(std::string_view line) {
 
 std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<Win32Kit>(); }
 
+std::filesystem::path file_path(std::string_view name) { return win32::wide_name(name); }
+
 std::string name_field(std::string_view name, std::size_t width) {
   return fixed_width_field(name, width, GetACP() == CP_UTF8);
 }
