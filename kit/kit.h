@@ -106,10 +106,12 @@ class Kit {
   // once. The exit status is not passed on.
   virtual void run_command(std::string_view command_line, unsigned flags) = 0;
   // Deletes every file of the current folder that matches the pattern or
-  // name (hidden files included, folders never). A file that cannot be
-  // deleted stays and records an error; the other matches are still deleted.
-  // No match records kErrorNotFound.
-  virtual void delete_files(std::string_view pattern) = 0;
+  // name (hidden files included, folders never), except the files whose
+  // names also match `spared`, a name pattern matched as in list_files
+  // (empty: none is spared). A file that cannot be deleted stays and records
+  // an error; the other matches are still deleted. No file to delete (no
+  // match, or spared ones alone) records kErrorNotFound.
+  virtual void delete_files(std::string_view pattern, std::string_view spared = {}) = 0;
   // True only when a file (not a folder) of that name exists; letter case
   // ignored; a blank name gives false.
   virtual bool file_exists(std::string_view name) = 0;

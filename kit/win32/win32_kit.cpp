@@ -7,6 +7,7 @@
 #include "kit/command_line_words.h"
 #include "kit/kit.h"
 #include "kit/name_field.h"
+#include "kit/name_pattern.h"
 #include "kit/trailing_blanks.h"
 #include "kit/win32/win32_error.h"
 #include "kit/win32/win32_names.h"
@@ -77,7 +78,7 @@ class Win32Kit final : public Kit {
   void copy_file(std::string_view from, std::string_view to) override;
   void change_dir(std::string_view path) override;
   void run_command(std::string_view command_line, unsigned flags) override;
-  void delete_files(std::string_view pattern) override;
+  void delete_files(std::string_view pattern, std::string_view spared = {}) override;
   bool file_exists(std::string_view name) override;
   void rename_file(std::string_view from, std::string_view to, RenameMode mode) override;
   void message_box(Icon icon, std::string_view text, std::string_view caption) override;
@@ -209,16 +210,26 @@ void Win32Kit::run_command(std::string_view command_line, unsigned flags) {
 }
 
 // The matches are collected first and deleted after the search has ended,
-// each by the name that the search gave.
-void Win32Kit::delete_files(std::string_view pattern) {
+// each by the name that the search gave. A spared file is found as the
+// system's search would find it: by its name or by its short name.
+void Win32Kit::delete_files(std::string_view pattern, std::string_view spared) {
   const std::string mask(without_trailing_blanks(pattern));
   if (mask.empty() || !fits(mask)) return;
   const std::wstring folder = win32::wide_name(mask.substr(0, mask.find_last_of("\\/:") + 1));
   std::vector<win32::FoundEntry> found;
   if (!win32::search_folder(mask, &found)) return fail();
+  spared = without_trailing_blanks(spared);
+  const auto is_spared = [spared](const win32::FoundEntry& entry) {
+    if (spared.empty()) return false;
+    return name_matches(spared, win32::code_page_name(entry.name)) ||
+           (!entry.short_name.empty() &&
+            name_matches(spared, win32::code_page_name(entry.short_name)));
+  };
   std::vector<std::wstring> names;
   for (const win32::FoundEntry& entry : found) {
-    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(folder + entry.name);
+    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !is_spared(entry)) {
+      names.push_back(folder + entry.name);
+    }
   }
   if (names.empty()) return record_error(kErrorNotFound);
   for (const std::wstring& name : names) {

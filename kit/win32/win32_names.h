@@ -21,7 +21,8 @@ std::string code_page_name(std::wstring_view name);
 std::size_t system_length(std::string_view name);
 
 struct FoundEntry {
-  std::wstring name;  // without the folder
+  std::wstring name;        // without the folder
+  std::wstring short_name;  // the 8.3 name, empty when the system keeps none
   DWORD attributes;
 };
 

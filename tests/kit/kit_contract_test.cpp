@@ -300,6 +300,28 @@ TEST_F(KitContract, DeleteByNameIgnoresCaseAndNoMatchIsRecorded) {
   EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
 }
 
+// The spared files are those that the listing of the spared pattern takes,
+// whatever the platform's finer matching (Windows also matches a file's
+// short name, so "*.PDY" can take "C1 long name.pdyz"), plus hidden ones.
+TEST_F(KitContract, DeleteSparesWhatTheSparedPatternMatches) {
+  for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY"}) {
+    write_file(name, "");
+  }
+  write_file("C1h.out", "");
+  test::make_hidden("C1h.out");
+  const std::vector<std::string> spared = sorted_listing("*.PDY");
+  ASSERT_GE(spared.size(), 3u);
+
+  kit_->delete_files("C1*.*  ", "*.PDY  ");
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*"), spared);
+  EXPECT_FALSE(fs::exists("C1h.out"));
+
+  kit_->delete_files("C1*.*", "*.PDY");
+  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
+  EXPECT_EQ(sorted_listing("*"), spared);
+}
+
 // --- copy ------------------------------------------------------------------
 
 TEST_F(KitContract, CopyReplacesATargetOfAnyCase) {

@@ -38,7 +38,7 @@ class ObservedKit final : public kit::Kit {
   void copy_file(std::string_view, std::string_view) override {}
   void change_dir(std::string_view) override {}
   void run_command(std::string_view, unsigned) override {}
-  void delete_files(std::string_view) override {}
+  void delete_files(std::string_view, std::string_view) override {}
   bool file_exists(std::string_view) override { return false; }
   void rename_file(std::string_view, std::string_view, kit::RenameMode) override {}
   void message_box(kit::Icon icon, std::string_view text, std::string_view caption) override {
