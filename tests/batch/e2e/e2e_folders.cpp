@@ -44,7 +44,7 @@ void remove_folder(const fs::path& path) {
 int risk_reports_made = 0;
 
 bool is_risk_report(const fs::path& path) {
-  std::string extension = path.extension().string();
+  std::string extension = utf8_text(path.extension());
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".rzk";
