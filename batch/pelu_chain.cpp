@@ -1,20 +1,10 @@
 #include "batch/pelu_chain.h"
 
-#include <algorithm>
-
-#include "kit/name_pattern.h"
-
 namespace torva::batch {
 namespace {
 
 constexpr unsigned kHiddenWait = kit::kConsoleHidden | kit::kWaitForEnd;
 constexpr unsigned kShownWait = kit::kWaitForEnd;
-
-bool is_scenario_input(std::string_view name) { return kit::name_matches(kPeluInputPattern, name); }
-
-// Only a POSIX file name can hold these; the kit would take such a name as a
-// pattern that may match more than the one file.
-bool holds_wildcard(std::string_view name) { return name.find_first_of("*?") != name.npos; }
 
 }  // namespace
 
@@ -31,20 +21,6 @@ std::string qzvscr_command(std::string_view run_folder) {
   return command;
 }
 
-// The tools' side-file patterns also match inputs named C1..., C2..., C3...;
-// those patterns are taken name by name so that no input is lost. The usual
-// case keeps the one deletion by pattern, which also takes hidden files.
-void delete_side_files(kit::Kit& kit, std::string_view pattern,
-                       const std::vector<std::string>& inputs) {
-  const bool hits_input = std::any_of(inputs.begin(), inputs.end(), [&](const std::string& input) {
-    return kit::name_matches(pattern, input);
-  });
-  if (!hits_input) return kit.delete_files(pattern);
-  for (const std::string& name : kit.list_files(pattern)) {
-    if (!is_scenario_input(name) && !holds_wildcard(name)) kit.delete_files(name);
-  }
-}
-
 void run_pelu_chain(kit::Kit& kit, const FrameResult& frame) {
   if (!frame.run_list.empty()) {
     const std::vector<std::string> inputs = list_inputs(kit, kPeluInputPattern);
@@ -54,8 +30,10 @@ void run_pelu_chain(kit::Kit& kit, const FrameResult& frame) {
       kit.run_command(qzvscr, kShownWait);
       kit.run_command("GRANMOD_DBL.EXE", kHiddenWait);
       kit.run_command("QZVANN.EXE ", kHiddenWait);
+      // The side-file patterns also match inputs named C1..., C2..., C3...;
+      // no input is ever deleted.
       for (std::string_view side_files : {"C1*.*", "C2*.*", "C3*.*", "*.qzv"}) {
-        delete_side_files(kit, side_files, inputs);
+        kit.delete_files(side_files, kPeluInputPattern);
       }
     }
   }

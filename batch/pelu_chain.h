@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "batch/frame.h"
 #include "kit/kit.h"
@@ -35,17 +34,11 @@ std::string input_copy_name(std::string_view input_name);
 // unquoted.
 std::string qzvscr_command(std::string_view run_folder);
 
-// Deletes the files of the current folder that match the pattern, except
-// scenario inputs: when none of the listed inputs matches, the pattern is
-// deleted as it stands; otherwise the pattern's matches are deleted one by
-// one, leaving out every "*.PDY" file.
-void delete_side_files(kit::Kit& kit, std::string_view pattern,
-                       const std::vector<std::string>& inputs);
-
 // The chain steps on the frame's result: when an input is listed, a second
 // listing whose names are run one by one (input copy, QZVSCR.EXE with its
 // console shown, GRANMOD_DBL.EXE and QZVANN.EXE hidden, then the side files
-// "C1*.*", "C2*.*", "C3*.*" and "*.qzv" deleted); then "report.qzk",
+// "C1*.*", "C2*.*", "C3*.*" and "*.qzv" deleted, hidden ones included, every
+// "*.PDY" file spared); then "report.qzk",
 // "ecotoxc.qzk" and "ecoriskc.qzk" deleted and KALDO_PELU.EXE last. Nothing
 // that fails stops the chain.
 void run_pelu_chain(kit::Kit& kit, const FrameResult& frame);

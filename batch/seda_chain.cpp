@@ -19,11 +19,7 @@ constexpr ReportRename kReportRenames[] = {
 
 }  // namespace
 
-std::string run_name_r6(std::string_view listed_name) {
-  std::string r6(listed_name.substr(0, 6));
-  r6.resize(6, ' ');
-  return r6;
-}
+std::string run_name_r6(std::string_view listed_name) { return kit::name_field(listed_name, 6); }
 
 std::string water_model_command(std::string_view r6) {
   std::string command = "VELMO ";

@@ -7,5 +7,11 @@ if [ -z "${WINEPREFIX:-}" ]; then
   exit 1
 fi
 WINEDEBUG=${WINEDEBUG:--all}
-export WINEDEBUG
+# Wine stores a Windows file name in the host's file system in the host
+# locale's character set: under the C or POSIX locale it cannot create a name
+# outside ASCII at all. A UTF-8 locale lets every name through, and its
+# language gives the Windows programs the same ANSI code page (1252) on every
+# host.
+LC_ALL=C.UTF-8
+export WINEDEBUG LC_ALL
 exec wine "$@"

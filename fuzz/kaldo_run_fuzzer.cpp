@@ -58,7 +58,9 @@ class QuietBoxKit final : public Kit {
   void run_command(std::string_view command_line, unsigned flags) override {
     platform_->run_command(command_line, flags);
   }
-  void delete_files(std::string_view pattern) override { platform_->delete_files(pattern); }
+  void delete_files(std::string_view pattern, std::string_view spared) override {
+    platform_->delete_files(pattern, spared);
+  }
   bool file_exists(std::string_view name) override { return platform_->file_exists(name); }
   std::vector<std::string> entry_names() override { return platform_->entry_names(); }
   bool read_only_file(std::string_view name) override { return platform_->read_only_file(name); }

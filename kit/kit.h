@@ -8,6 +8,11 @@
 //
 // Every name and path that an operation takes loses its trailing blanks
 // first. Names are matched without regard to letter case on both platforms.
+// On Windows names and command lines are text in the process's ANSI code
+// page, which the programs' manifest makes UTF-8 (Windows 10 version 1903 and
+// later; older versions keep the code page of the system's language, and a
+// name outside it cannot be reached). On POSIX a name is any bytes.
+//
 // On POSIX the kit also accepts the Windows form of a path: backslashes stand
 // for slashes, and a leading drive "C:" stands for the folder named by the
 // environment variable TORVA_DRIVE_C (default: $HOME/.torva/c), so that
@@ -18,6 +23,8 @@
 // system's own limits on POSIX) make the operation fail with kErrorNameTooLong.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,10 +106,12 @@ class Kit {
   // once. The exit status is not passed on.
   virtual void run_command(std::string_view command_line, unsigned flags) = 0;
   // Deletes every file of the current folder that matches the pattern or
-  // name (hidden files included, folders never). A file that cannot be
-  // deleted stays and records an error; the other matches are still deleted.
-  // No match records kErrorNotFound.
-  virtual void delete_files(std::string_view pattern) = 0;
+  // name (hidden files included, folders never), except the files whose
+  // names also match `spared`, a name pattern matched as in list_files
+  // (empty: none is spared). A file that cannot be deleted stays and records
+  // an error; the other matches are still deleted. No file to delete (no
+  // match, or spared ones alone) records kErrorNotFound.
+  virtual void delete_files(std::string_view pattern, std::string_view spared = {}) = 0;
   // True only when a file (not a folder) of that name exists; letter case
   // ignored; a blank name gives false.
   virtual bool file_exists(std::string_view name) = 0;
@@ -144,5 +153,17 @@ class Kit {
 
 // The kit of the platform this program was built for. One per process.
 std::unique_ptr<Kit> make_platform_kit();
+
+// The path that std::filesystem takes for a name as the kit takes it. (On
+// Windows std::filesystem reads a name of chars byte by byte, whatever the
+// process's code page.)
+std::filesystem::path file_path(std::string_view name);
+
+// A name in a field of `width` characters: cut to its first `width`
+// characters, or padded with blanks to that many (kit/name_field.h).
+// Characters are counted as the platform's names hold them: bytes on POSIX;
+// on Windows whole UTF-8 characters when the process's ANSI code page is
+// UTF-8, and bytes in any other code page.
+std::string name_field(std::string_view name, std::size_t width);
 
 }  // namespace torva::kit

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "kit/name_pattern.h"
 
@@ -124,11 +125,14 @@ void RecordingKit::run_command(std::string_view command_line, unsigned flags) {
   record_error(kFakeNotFound);
 }
 
-void RecordingKit::delete_files(std::string_view pattern) {
-  record("delete_files", {std::string(pattern)});
+void RecordingKit::delete_files(std::string_view pattern, std::string_view spared) {
+  std::vector<std::string> args{std::string(pattern)};
+  if (!spared.empty()) args.emplace_back(spared);
+  record("delete_files", std::move(args));
   std::vector<int> doomed;
   for (int i : matches_here(pattern)) {
-    if (!entries_[i].folder) doomed.push_back(i);
+    const bool spare = !spared.empty() && name_matches(spared, name_of(entries_[i].path));
+    if (!entries_[i].folder && !spare) doomed.push_back(i);
   }
   if (doomed.empty()) record_error(kFakeNotFound);
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) entries_.erase(entries_.begin() + *it);

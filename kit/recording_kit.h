@@ -31,7 +31,8 @@ namespace torva::kit {
 
 // One recorded call: the operation's name as in Kit and its arguments as text
 // (flags as a number, the rename mode as "never_replace" / "replace_file",
-// the icon as "exclamation" / "information").
+// the icon as "exclamation" / "information"; the spared pattern of a
+// deletion only when there is one).
 struct Call {
   std::string op;
   std::vector<std::string> args;
@@ -59,7 +60,7 @@ class RecordingKit final : public Kit {
   void copy_file(std::string_view from, std::string_view to) override;
   void change_dir(std::string_view path) override;
   void run_command(std::string_view command_line, unsigned flags) override;
-  void delete_files(std::string_view pattern) override;
+  void delete_files(std::string_view pattern, std::string_view spared = {}) override;
   bool file_exists(std::string_view name) override;
   std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;

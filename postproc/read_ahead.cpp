@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kit/kit.h"
+
 namespace torva::postproc {
 
 namespace {
@@ -26,9 +28,10 @@ bool folder_has_symbolic_links() {
 ReadAhead::FileStamp stamp_of(const std::string& name) {
   std::error_code ec;
   ReadAhead::FileStamp stamp;
-  stamp.size = fs::file_size(name, ec);
+  const fs::path path = kit::file_path(name);
+  stamp.size = fs::file_size(path, ec);
   if (ec) return {};
-  stamp.written = fs::last_write_time(name, ec);
+  stamp.written = fs::last_write_time(path, ec);
   if (ec) return {};
   stamp.found = true;
   return stamp;
@@ -36,7 +39,7 @@ ReadAhead::FileStamp stamp_of(const std::string& name) {
 
 bool has_other_names(const std::string& name) {
   std::error_code ec;
-  const std::uintmax_t links = fs::hard_link_count(name, ec);
+  const std::uintmax_t links = fs::hard_link_count(kit::file_path(name), ec);
   return !ec && links > 1;
 }
 

@@ -23,7 +23,7 @@ StreamOutcome failure(StreamOutcome::Kind kind, const char* what, const std::str
 bool same_file(const std::string& stored, const std::string& connected) {
   if (stored == connected) return true;
   std::error_code ec;
-  const bool same = fs::equivalent(stored, connected, ec);
+  const bool same = fs::equivalent(kit::file_path(stored), kit::file_path(connected), ec);
   return !ec && same;
 }
 

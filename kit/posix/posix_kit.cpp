@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "kit/kit.h"
+#include "kit/name_field.h"
+#include "kit/name_pattern.h"
 #include "kit/posix/folder_search.h"
 #include "kit/posix/posix_error.h"
 #include "kit/posix/posix_io.h"
@@ -43,7 +45,7 @@ class PosixKit final : public Kit {
   void copy_file(std::string_view from, std::string_view to) override;
   void change_dir(std::string_view path) override;
   void run_command(std::string_view command_line, unsigned flags) override;
-  void delete_files(std::string_view pattern) override;
+  void delete_files(std::string_view pattern, std::string_view spared = {}) override;
   bool file_exists(std::string_view name) override;
   std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;
@@ -178,14 +180,16 @@ void PosixKit::run_command(std::string_view command_line, unsigned flags) {
   if ((flags & kWaitForEnd) != 0) posix::wait_for_end(pid);
 }
 
-void PosixKit::delete_files(std::string_view pattern) {
+void PosixKit::delete_files(std::string_view pattern, std::string_view spared) {
   pattern = without_trailing_blanks(pattern);
+  spared = without_trailing_blanks(spared);
   if (pattern.empty()) return;
   const posix::FolderSearch search = posix::search_folder(pattern, posix::FolderRead::kIndexed);
   if (search.error != 0) return fail(search.error);
   bool matched = false;
   for (const posix::FolderEntry& entry : search.matches) {
     if (entry.kind == EntryKind::kFolder) continue;
+    if (!spared.empty() && name_matches(spared, entry.name)) continue;
     matched = true;
     if (::unlink((search.folder + entry.name).c_str()) != 0) fail(errno);
   }
@@ -297,5 +301,11 @@ void PosixKit::trace_line(std::string_view line) {
 }  // namespace
 
 std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<PosixKit>(); }
+
+std::filesystem::path file_path(std::string_view name) { return std::string(name); }
+
+std::string name_field(std::string_view name, std::size_t width) {
+  return fixed_width_field(name, width, false);
+}
 
 }  // namespace torva::kit

@@ -9,15 +9,19 @@
 
 #include "kit/command_line_words.h"
 #include "kit/kit.h"
+#include "kit/name_field.h"
+#include "kit/name_pattern.h"
 #include "kit/trailing_blanks.h"
 #include "kit/win32/win32_error.h"
+#include "kit/win32/win32_names.h"
 #include "kit/win32/win32_process.h"
 
 namespace torva::kit {
 namespace {
 
-// The longest path the kit hands to the system's ANSI calls; a longer one
-// fails cleanly with kErrorNameTooLong instead of reaching a fixed buffer.
+// The longest path, in UTF-16 code units, that the kit hands to the system's
+// calls; a longer one fails cleanly with kErrorNameTooLong instead of
+// reaching a fixed buffer.
 constexpr std::size_t kMaxPath = MAX_PATH - 1;
 
 constexpr const char* kRootWindowClass = "TorvaRootWindow";
@@ -77,7 +81,7 @@ class Win32Kit final : public Kit {
   void copy_file(std::string_view from, std::string_view to) override;
   void change_dir(std::string_view path) override;
   void run_command(std::string_view command_line, unsigned flags) override;
-  void delete_files(std::string_view pattern) override;
+  void delete_files(std::string_view pattern, std::string_view spared = {}) override;
   bool file_exists(std::string_view name) override;
   std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;
@@ -86,20 +90,17 @@ class Win32Kit final : public Kit {
   void trace_line(std::string_view line) override;
 
  private:
-  // True when the name fits the system's ANSI calls; otherwise records
+  // True when the name fits the system's calls; otherwise records
   // kErrorNameTooLong.
   bool fits(std::string_view name) {
-    if (name.size() <= kMaxPath) return true;
+    if (win32::system_length(name) <= kMaxPath) return true;
     record_error(kErrorNameTooLong);
     return false;
   }
   void fail() { record_error(win32::last_error()); }
-
-  struct Found {
-    std::string name;
-    DWORD attributes;
-  };
-  std::vector<Found> search(const std::string& mask);
+  // The system's folder search for the mask, in its order; a search that
+  // fails for another reason than finding nothing records the error.
+  std::vector<win32::FoundEntry> search(const std::string& mask);
 
   HWND root_ = nullptr;
   bool trace_tried_ = false;
@@ -147,31 +148,22 @@ std::string Win32Kit::argument(int n) {
   return words[static_cast<std::size_t>(n)];
 }
 
-// The entries that the system's search for the mask finds, in its order,
-// "." and ".." left out. A search that fails for another reason than finding
-// nothing records the error.
-std::vector<Win32Kit::Found> Win32Kit::search(const std::string& mask) {
-  std::vector<Found> entries;
-  if (!fits(mask)) return entries;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(mask.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) {
+std::vector<win32::FoundEntry> Win32Kit::search(const std::string& mask) {
+  std::vector<win32::FoundEntry> found;
+  if (!win32::search_folder(mask, &found)) {
+    found.clear();
     if (GetLastError() != ERROR_FILE_NOT_FOUND) fail();
-    return entries;
   }
-  do {
-    const std::string_view name = found.cFileName;
-    if (name != "." && name != "..") entries.push_back({std::string(name), found.dwFileAttributes});
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return entries;
+  return found;
 }
 
 std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
+  const std::string mask(without_trailing_blanks(pattern));
   std::vector<std::string> names;
-  for (Found& entry : search(std::string(without_trailing_blanks(pattern)))) {
+  if (!fits(mask)) return names;
+  for (const win32::FoundEntry& entry : search(mask)) {
     if ((entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) == 0) {
-      names.push_back(std::move(entry.name));
+      names.push_back(win32::code_page_name(entry.name));
     }
   }
   return names;
@@ -179,7 +171,10 @@ std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
 
 std::vector<std::string> Win32Kit::entry_names() {
   std::vector<std::string> names;
-  for (Found& entry : search("*")) names.push_back(std::move(entry.name));
+  for (const win32::FoundEntry& entry : search("*")) {
+    if (entry.name != L"." && entry.name != L"..")
+      names.push_back(win32::code_page_name(entry.name));
+  }
   return names;
 }
 
@@ -235,24 +230,31 @@ void Win32Kit::run_command(std::string_view command_line, unsigned flags) {
   CloseHandle(process.hProcess);
 }
 
-// The matches are collected first and deleted after the search has ended.
-void Win32Kit::delete_files(std::string_view pattern) {
+// The matches are collected first and deleted after the search has ended,
+// each by the name that the search gave. A spared file is found as the
+// system's search would find it: by its name or by its short name.
+void Win32Kit::delete_files(std::string_view pattern, std::string_view spared) {
   const std::string mask(without_trailing_blanks(pattern));
   if (mask.empty() || !fits(mask)) return;
-  const std::string folder = mask.substr(0, mask.find_last_of("\\/:") + 1);
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(mask.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return fail();
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      names.push_back(folder + found.cFileName);
+  const std::wstring folder = win32::wide_name(mask.substr(0, mask.find_last_of("\\/:") + 1));
+  std::vector<win32::FoundEntry> found;
+  if (!win32::search_folder(mask, &found)) return fail();
+  spared = without_trailing_blanks(spared);
+  const auto is_spared = [spared](const win32::FoundEntry& entry) {
+    if (spared.empty()) return false;
+    return name_matches(spared, win32::code_page_name(entry.name)) ||
+           (!entry.short_name.empty() &&
+            name_matches(spared, win32::code_page_name(entry.short_name)));
+  };
+  std::vector<std::wstring> names;
+  for (const win32::FoundEntry& entry : found) {
+    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !is_spared(entry)) {
+      names.push_back(folder + entry.name);
     }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  }
   if (names.empty()) return record_error(kErrorNotFound);
-  for (const std::string& name : names) {
-    if (!DeleteFileA(name.c_str())) fail();
+  for (const std::wstring& name : names) {
+    if (!DeleteFileW(name.c_str())) fail();
   }
 }
 
@@ -318,5 +320,11 @@ void Win32Kit::trace_line(std::string_view line) {
 }  // namespace
 
 std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<Win32Kit>(); }
+
+std::filesystem::path file_path(std::string_view name) { return win32::wide_name(name); }
+
+std::string name_field(std::string_view name, std::size_t width) {
+  return fixed_width_field(name, width, GetACP() == CP_UTF8);
+}
 
 }  // namespace torva::kit

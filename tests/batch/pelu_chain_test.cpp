@@ -25,7 +25,7 @@ std::vector<Call> report_deletions() {
           {"delete_files", {"ecoriskc.qzk"}}};
 }
 
-// The calls for one input when no input matches a side-file pattern.
+// The calls for one input.
 std::vector<Call> one_input(const std::string& name, const std::string& copy,
                             const std::string& qzvscr) {
   return {
@@ -33,10 +33,10 @@ std::vector<Call> one_input(const std::string& name, const std::string& copy,
       {"run_command", {qzvscr, "2"}},
       {"run_command", {"GRANMOD_DBL.EXE", "3"}},
       {"run_command", {"QZVANN.EXE ", "3"}},
-      {"delete_files", {"C1*.*"}},
-      {"delete_files", {"C2*.*"}},
-      {"delete_files", {"C3*.*"}},
-      {"delete_files", {"*.qzv"}},
+      {"delete_files", {"C1*.*", "*.PDY"}},
+      {"delete_files", {"C2*.*", "*.PDY"}},
+      {"delete_files", {"C3*.*", "*.PDY"}},
+      {"delete_files", {"*.qzv", "*.PDY"}},
   };
 }
 
@@ -115,36 +115,29 @@ TEST_F(PeluChain, NoInputListedDeletesTheReportsAndStartsThePostProcessor) {
 }
 
 // Inputs whose names begin with C1, C2 or C3 match the tools' side-file
-// patterns; those patterns are then deleted name by name, inputs left out.
+// patterns. Each pattern is still deleted in one call, which spares every
+// "*.PDY" file: the inputs stay, a hidden one too, and hidden side files go
+// with the others.
 TEST_F(PeluChain, CleanUpNeverDeletesAnInput) {
   kit_.set_arguments({"R"});
   add_files("R", {"C1field.PDY", "c3.pdy", "C1x.out", "C3y", "C2z.out"});
+  kit_.add_file("R\\C1hidden.out", "", true);
+  kit_.add_file("R\\C2hidden.PDY", "", true);
   run_pelurun(kit_);
 
-  EXPECT_EQ(started(kit_).size(), 2u * 3u + 1u);
-  EXPECT_TRUE(kit_.has_file("C1field.PDY"));
-  EXPECT_TRUE(kit_.has_file("c3.pdy"));
-  for (const char* gone : {"C1x.out", "C3y", "C2z.out", "c1tool.out", "C2TOOL.OUT", "c3tool",
-                           "tool.QZV", "C1field.qzv", "c3.qzv"}) {
+  const std::string qzvscr = "QZVSCR.EXE 1 R\\";
+  EXPECT_EQ(chain_calls(kit_), joined({{{"list_files", {"*.PDY"}}},
+                                       one_input("C1field.PDY", "C1field.qzv", qzvscr),
+                                       one_input("c3.pdy", "c3.qzv", qzvscr),
+                                       report_deletions(),
+                                       {kKaldo}}));
+  for (const char* kept : {"C1field.PDY", "c3.pdy", "C2hidden.PDY"}) {
+    EXPECT_TRUE(kit_.has_file(kept)) << kept;
+  }
+  for (const char* gone : {"C1x.out", "C3y", "C2z.out", "C1hidden.out", "c1tool.out", "C2TOOL.OUT",
+                           "c3tool", "tool.QZV", "C1field.qzv", "c3.qzv"}) {
     EXPECT_FALSE(kit_.has_file(gone)) << gone;
   }
-  // The first input's clean-up: "C2*.*" and "*.qzv" match no input and go
-  // by pattern.
-  const std::vector<Call> calls = chain_calls(kit_);
-  const std::vector<Call> first_clean_up(calls.begin() + 5, calls.begin() + 15);
-  EXPECT_EQ(calls[1], (Call{"copy_file", {"C1field.PDY", "C1field.qzv"}}));
-  EXPECT_EQ(first_clean_up, (std::vector<Call>{
-                                {"list_files", {"C1*.*"}},
-                                {"delete_files", {"C1x.out"}},
-                                {"delete_files", {"C1field.qzv"}},
-                                {"delete_files", {"c1tool.out"}},
-                                {"delete_files", {"C2*.*"}},
-                                {"list_files", {"C3*.*"}},
-                                {"delete_files", {"C3y"}},
-                                {"delete_files", {"c3tool"}},
-                                {"delete_files", {"*.qzv"}},
-                                {"copy_file", {"c3.pdy", "c3.qzv"}},
-                            }));
 }
 
 // The run folder reaches the first tool as argument 1 gave it; without one

@@ -174,6 +174,61 @@ TEST_F(KitContract, ReadOnlyFileIsTheAttributeOrTheRights) {
   EXPECT_FALSE(kit_->read_only_file("missing.txt"));
 }
 
+// --- names in any script ---------------------------------------------------
+
+std::string utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+fs::path utf8_path(std::string_view text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+std::string repeated(std::u8string_view text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += utf8(text);
+  return all;
+}
+
+// Cyrillic, CJK and Latin-1 letters, outside any one ANSI code page of
+// Windows, where the kit's programs (this test among them) carry the
+// manifest that makes UTF-8 their code page. The long path takes more than
+// 259 bytes in UTF-8 but fewer than 259 characters. A name field keeps whole
+// characters on Windows and bytes on POSIX.
+TEST_F(KitContract, NamesInAnyScriptStayWhole) {
+  const std::string folder = utf8(u8"Папка 中文 été");
+  const std::string report = utf8(u8"Жаба 模拟 Größte.rzk");
+  fs::create_directory(utf8_path(folder));
+  write_file(utf8_path(folder) / utf8_path(report), "risk report");
+
+  kit_->change_dir(folder);
+  ASSERT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(kit_->list_files("*.RZK"), std::vector<std::string>{report});
+  EXPECT_EQ(kit_->entry_names(), std::vector<std::string>{report});
+  EXPECT_TRUE(kit_->file_exists(report));
+  const std::string copy = utf8(u8"Копия.rzk");
+  const std::string renamed = utf8(u8"中文.RZK");
+  kit_->copy_file(report, copy);
+  kit_->rename_file(copy, renamed, RenameMode::kNeverReplace);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{report, renamed}));
+  EXPECT_EQ(read_file(utf8_path(renamed)), "risk report");
+  kit_->delete_files(utf8(u8"中*"));
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*"), std::vector<std::string>{report});
+
+  const std::string long_folder = repeated(u8"ж", 100);
+  const std::string long_name = repeated(u8"ё", 80) + ".rzk";
+  fs::create_directory(utf8_path(long_folder));
+  kit_->copy_file(report, long_folder + "\\" + long_name);
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(kit_->list_files(long_folder + "\\*.rzk"), std::vector<std::string>{long_name});
+  kit_->delete_files(long_folder + "\\*.rzk");
+  EXPECT_TRUE(fs::is_empty(utf8_path(long_folder)));
+
+#ifdef _WIN32
+  EXPECT_EQ(name_field(report, 6), utf8(u8"Жаба 模"));
+#else
+  EXPECT_EQ(name_field(report, 6), utf8(u8"Жаб"));
+#endif
+}
+
 // --- rename ----------------------------------------------------------------
 
 // The water model's three reports beside an older risk report of the run and
@@ -277,6 +332,28 @@ TEST_F(KitContract, DeleteByNameIgnoresCaseAndNoMatchIsRecorded) {
   kit_->delete_files("*.err");
   EXPECT_EQ(kit_->error_state(), kErrorNotFound);
   EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
+}
+
+// The spared files are those that the listing of the spared pattern takes,
+// whatever the platform's finer matching (Windows also matches a file's
+// short name, so "*.PDY" can take "C1 long name.pdyz"), plus hidden ones.
+TEST_F(KitContract, DeleteSparesWhatTheSparedPatternMatches) {
+  for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY"}) {
+    write_file(name, "");
+  }
+  write_file("C1h.out", "");
+  test::make_hidden("C1h.out");
+  const std::vector<std::string> spared = sorted_listing("*.PDY");
+  ASSERT_GE(spared.size(), 3u);
+
+  kit_->delete_files("C1*.*  ", "*.PDY  ");
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*"), spared);
+  EXPECT_FALSE(fs::exists("C1h.out"));
+
+  kit_->delete_files("C1*.*", "*.PDY");
+  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
+  EXPECT_EQ(sorted_listing("*"), spared);
 }
 
 // --- copy ------------------------------------------------------------------
@@ -401,11 +478,22 @@ TEST_F(KitContract, ProgramStartedShownIsWaitedFor) {
 
 TEST_F(KitContract, CommandWordsReachTheProgramAsWrittenWithNoShell) {
   kit_->run_command(
-      "child_probe \"two words\" semi;colon $HOME a&b c|d e>f \"x;touch pwned\" `touch pwned`",
+      "child_probe \"two words\" semi;colon $HOME a&b c|d e>f \"x;touch pwned\" `touch pwned` " +
+          utf8(u8"Жаба \"模拟 运行\" été"),
       kConsoleHidden | kWaitForEnd);
   ASSERT_TRUE(fs::exists("probe.txt"));
-  const std::vector<std::string> words{"two words", "semi;colon",    "$HOME",  "a&b",   "c|d",
-                                       "e>f",       "x;touch pwned", "`touch", "pwned`"};
+  const std::vector<std::string> words{"two words",
+                                       "semi;colon",
+                                       "$HOME",
+                                       "a&b",
+                                       "c|d",
+                                       "e>f",
+                                       "x;touch pwned",
+                                       "`touch",
+                                       "pwned`",
+                                       utf8(u8"Жаба"),
+                                       utf8(u8"模拟 运行"),
+                                       utf8(u8"été")};
   EXPECT_EQ(probe_values("argv"), words);
   EXPECT_EQ(probe_values("kit"), words);
   EXPECT_FALSE(fs::exists("f"));

@@ -60,6 +60,19 @@ TEST(RecordingKit, DeleteByPatternTakesHiddenFilesButNeverFolders) {
   EXPECT_EQ(kit.error_state(), kFakeNotFound);
 }
 
+TEST(RecordingKit, DeleteSparesTheFilesOfTheSparedPattern) {
+  RecordingKit kit;
+  for (const char* name : {"C1a.PDY", "C1b.out", "C2a.pdy"}) kit.add_file(name);
+  kit.add_file("C1h.pdy", "", /*hidden=*/true);
+  kit.delete_files("C1*.*", "*.PDY");
+  EXPECT_EQ(kit.files_in(""), (Names{"C1a.PDY", "C2a.pdy", "C1h.pdy"}));
+  EXPECT_EQ(kit.error_state(), 0);
+  kit.delete_files("C2*.*", "*.PDY");  // spared files alone: nothing to delete
+  EXPECT_EQ(kit.files_in(""), (Names{"C1a.PDY", "C2a.pdy", "C1h.pdy"}));
+  EXPECT_EQ(kit.error_state(), kFakeNotFound);
+  EXPECT_EQ(kit.calls().back(), (Call{"delete_files", {"C2*.*", "*.PDY"}}));
+}
+
 TEST(RecordingKit, ListingSkipsHiddenFilesAndFoldersInSearchOrder) {
   RecordingKit kit;
   kit.add_file("b.run");

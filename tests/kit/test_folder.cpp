@@ -50,8 +50,7 @@ std::string read_file(const fs::path& path) {
 
 void make_hidden([[maybe_unused]] const fs::path& path) {
 #ifdef _WIN32
-  SetFileAttributesA(path.string().c_str(),
-                     GetFileAttributesA(path.string().c_str()) | FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesW(path.c_str(), GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
 #endif
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../kit/test_folder.h"
+#include "kit/kit.h"
 #include "postproc/report_plan.h"
 #include "risk_report_text.h"
 
@@ -66,22 +67,23 @@ TEST(ReadAhead, PlansEqualThoseMadeInTurn) {
 }
 
 // A risk report removed or written to after its plan was made ahead, and
-// before its turn, is read again in its turn. Taking fewer plans than there
-// are names leaves the workers to stop.
+// before its turn, is read again in its turn, whatever its name's script.
+// Taking fewer plans than there are names leaves the workers to stop.
 TEST(ReadAhead, ChangesBeforeTheTurnShow) {
   TempFolder folder;
-  const std::vector<std::string> names = {"a.rzk", "b.rzk", "c.rzk", "d.rzk"};
-  for (const std::string& name : names) write_file(name, chemicals(1, 12));
+  const std::string changed = reinterpret_cast<const char*>(u8"ж 中 é.rzk");
+  const std::vector<std::string> names = {"a.rzk", "b.rzk", changed, "d.rzk"};
+  for (const std::string& name : names) write_file(kit::file_path(name), chemicals(1, 12));
   ReadAhead ahead(names, 2);
   EXPECT_EQ(ahead.take(), plan_now("a.rzk"));
   let_workers_run();
   fs::remove("b.rzk");
-  write_file("c.rzk", chemicals(2, 5));
+  write_file(kit::file_path(changed), chemicals(2, 5));
   const ReportPlan gone = ahead.take();
   EXPECT_EQ(gone.front.kind, ReaderStep::Kind::kEndOfRun);
   EXPECT_EQ(gone.front.message.rfind("kaldo: cannot open risk report b.rzk: ", 0), 0u)
       << gone.front.message;
-  EXPECT_EQ(ahead.take(), plan_now("c.rzk"));
+  EXPECT_EQ(ahead.take(), plan_now(changed));
 }
 
 #ifndef _WIN32

@@ -39,7 +39,7 @@ class ObservedKit final : public kit::Kit {
   void copy_file(std::string_view, std::string_view) override {}
   void change_dir(std::string_view) override {}
   void run_command(std::string_view, unsigned) override {}
-  void delete_files(std::string_view) override {}
+  void delete_files(std::string_view, std::string_view) override {}
   bool file_exists(std::string_view) override { return false; }
   std::vector<std::string> entry_names() override { return real_->entry_names(); }
   bool read_only_file(std::string_view name) override {

@@ -1,12 +1,14 @@
 // sedarun and pelurun end to end with a fault put in their way: programs
 // missing from the install folder, a water model that never writes its
-// report, a run folder that is a file, and scenario inputs whose names hold
-// quotes, semicolons, dollar signs and non-ASCII bytes. Each case shows the
+// report, a run folder that is a file, scenario inputs whose names hold
+// quotes, semicolons, dollar signs and non-ASCII bytes, and names outside
+// the Windows ANSI code page. Each case shows the
 // programs started (from the stand-ins' record file), what is made and what
 // is kept in the run folder, and that the run folder's parent (the drivers'
 // start folder) and the install folder are left as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,7 @@ class DriverFaults : public ::testing::Test {
   // argument 1; its exit status.
   int run(Driver driver, const fs::path& run_folder) {
     const fs::path program = driver == Driver::kSedarun ? sedarun_program() : pelurun_program();
-    return exit_status_of_run(program, {run_folder.string()}, run_folder.parent_path(), 120s,
+    return exit_status_of_run(program, {utf8_text(run_folder)}, run_folder.parent_path(), 120s,
                               stderr_file());
   }
   fs::path stderr_file() const { return temp_.path() / "driver stderr.txt"; }
@@ -58,8 +60,19 @@ class DriverFaults : public ::testing::Test {
   // or S1.PDY in the run folder.
   static std::string started(const std::string& program, const fs::path& folder) {
     if (program == "VELMO") return record_line(program, {"RUN001.vlq", "RUN001.tqv"}, folder);
-    if (program == "QZVSCR") return record_line(program, {"1", folder.string() + "\\"}, folder);
+    if (program == "QZVSCR") return record_line(program, {"1", utf8_text(folder) + "\\"}, folder);
     return record_line(program, {}, folder);
+  }
+
+  // The record lines of pelurun's three tools, run for each of the inputs.
+  static std::vector<std::string> pelu_tools_started(std::size_t inputs, const fs::path& folder) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < inputs; ++i) {
+      for (const char* tool : {"QZVSCR", "GRANMOD_DBL", "QZVANN"}) {
+        lines.push_back(started(tool, folder));
+      }
+    }
+    return lines;
   }
 
   TemporaryFolder temp_;
@@ -221,18 +234,98 @@ TEST_F(DriverFaults, PeluInputNamesWithQuotesAndOtherBytes) {
 
   EXPECT_EQ(run(Driver::kPelurun, folder), 0);
 
-  std::vector<std::string> expected;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    for (const char* tool : {"QZVSCR", "GRANMOD_DBL", "QZVANN"}) {
-      expected.push_back(started(tool, folder));
-    }
-  }
-  EXPECT_EQ(record_lines(folder), expected);
+  EXPECT_EQ(record_lines(folder), pelu_tools_started(inputs.size(), folder));
   const FolderSnapshot after = snapshot(folder);
   for (const std::string& input : inputs) {
     EXPECT_TRUE(after.contains(input) && after.at(input) == input) << input;
   }
   for (const auto& [name, entry] : after) EXPECT_FALSE(name.ends_with(".qzv")) << name;
+  EXPECT_EQ(snapshot_difference(snapshot(folder.parent_path(), folder), beside), "");
+  EXPECT_EQ(diagnostics_text(stderr_file()), "");
+}
+
+// Names in Cyrillic, CJK and Latin-1 letters, most of them outside any one
+// ANSI code page of Windows: a run folder, scenario inputs and a risk report
+// left by an earlier batch. A run's name R6 is its input's first six
+// characters, bytes on POSIX: each input's first six bytes end at the end of
+// a character, so that R6 is whole text on both platforms.
+const std::string kCyrillic = utf8(u8"Прогон");
+const std::string kCjk = utf8(u8"模拟运行结果");
+const std::string kLatin1 = utf8(u8"Größte");
+const std::string kEarlierRun = utf8(u8"Ёлка 森林 café");
+const std::string kRunFolderName = utf8(u8"Папка-中文-été");
+
+// sedarun lists the inputs in the order of their UTF-8 bytes, runs each
+// under its R6 and renames the water model's reports to it; the
+// post-processor writes every run's reports, and the earlier batch's, under
+// their names.
+TEST_F(DriverFaults, SedaNamesOutsideTheAnsiCodePage) {
+  const InstallFolder install;
+  const fs::path folder = new_parent_folder() / utf8_path(kRunFolderName);
+  fs::create_directory(folder);
+  const std::vector<std::string> runs = {kLatin1, kCyrillic, kCjk};  // in listing order
+  for (const std::string& run : runs) write_file(folder / utf8_path(run + ".RUN"), run);
+  make_risk_report(folder, kEarlierRun, temp_);
+  const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
+
+  EXPECT_EQ(run(Driver::kSedarun, folder), 0);
+
+  std::vector<std::string> expected{record_line("SOLVARN", {}, folder)};
+  for (const std::string& run : runs) {
+    const std::string r6 = first_six_characters(run + ".RUN");
+    expected.push_back(record_line("VELMO", {r6 + ".vlq", r6 + ".tqv"}, folder));
+  }
+  EXPECT_EQ(record_lines(folder), expected);
+  const FolderSnapshot after = snapshot(folder);
+  for (const std::string& run : runs) {
+    EXPECT_TRUE(after.contains(run + ".RUN") && after.at(run + ".RUN") == run) << run;
+    const std::string r6 = first_six_characters(run + ".RUN");
+    for (const char* made : {".QZK", ".SZK", "_parent.txt", "_degradate1.txt"}) {
+      EXPECT_TRUE(after.contains(r6 + made)) << r6 + made;
+    }
+    const fs::path fresh = temp_.folder("fresh " + std::to_string(++folders_));
+    make_risk_report(fresh, r6, temp_);
+    EXPECT_TRUE(after.contains(r6 + ".RZK") &&
+                after.at(r6 + ".RZK") == read_file(fresh / utf8_path(r6 + ".RZK")))
+        << r6;
+  }
+  const auto reports = concentration_reports(folder);
+  EXPECT_TRUE(reports.contains(kEarlierRun + "_parent.txt"));
+  EXPECT_EQ(reports.size(), (runs.size() + 1) * 2 + 1);
+  EXPECT_EQ(reports, kaldo_reports_for(folder, temp_));
+  EXPECT_EQ(snapshot_difference(snapshot(folder.parent_path(), folder), beside), "");
+  EXPECT_EQ(diagnostics_text(stderr_file()), "");
+}
+
+// pelurun stages into the run folder, runs the tools once per input with the
+// run folder on the first tool's command line, deletes every input copy and
+// leaves the inputs; the post-processor writes the earlier batch's reports.
+TEST_F(DriverFaults, PeluNamesOutsideTheAnsiCodePage) {
+  const InstallFolder install;
+  const fs::path folder = new_parent_folder() / utf8_path(kRunFolderName);
+  fs::create_directory(folder);
+  const std::vector<std::string> inputs = {kCyrillic + ".PDY", kCjk + ".PDY", kLatin1 + ".PDY"};
+  for (const std::string& input : inputs) write_file(folder / utf8_path(input), input);
+  make_risk_report(folder, kEarlierRun, temp_);
+  const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
+
+  EXPECT_EQ(run(Driver::kPelurun, folder), 0);
+
+  EXPECT_EQ(record_lines(folder), pelu_tools_started(inputs.size(), folder));
+  std::vector<std::string> left = inputs;
+  for (const char* name : {".RZK", "_parent.txt", "_degradate1.txt"}) {
+    left.push_back(kEarlierRun + name);
+  }
+  for (const char* name : {"velmo.exe", "velmo.daf", "nimba.daf", "granmod_dbl.exe", "qzvscr.exe",
+                           "qzvann.exe", "kaldo_PELU.exe", "LACU404.JQV", "debug", "toolrun.log"}) {
+    left.push_back(name);
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(file_names(folder), left);
+  for (const std::string& input : inputs) {
+    EXPECT_EQ(read_file(folder / utf8_path(input)), input) << input;
+  }
+  EXPECT_EQ(concentration_reports(folder), kaldo_reports_for(folder, temp_));
   EXPECT_EQ(snapshot_difference(snapshot(folder.parent_path(), folder), beside), "");
   EXPECT_EQ(diagnostics_text(stderr_file()), "");
 }

@@ -82,12 +82,6 @@ std::string snapshot_difference(const FolderSnapshot& got, const FolderSnapshot&
   return difference;
 }
 
-fs::path utf8_path(std::string_view name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-
-std::string utf8_name(const fs::path& path) { return as_text(path.filename().u8string()); }
-
 std::string first_six_characters(std::string_view utf8_name) {
 #ifdef _WIN32
   std::size_t end = 0;

@@ -1,5 +1,5 @@
 // Fault injection for the end-to-end tests: what a folder holds before and
-// after a run, file names in UTF-8, and the platform's ways of getting in a
+// after a run, and the platform's ways of getting in a
 // program's way (a named pipe on POSIX, a file held open on Windows).
 #pragma once
 
@@ -23,13 +23,8 @@ FolderSnapshot snapshot(const fs::path& folder, const fs::path& left_out = {});
 // missing, unexpected or different; empty when they are the same.
 std::string snapshot_difference(const FolderSnapshot& got, const FolderSnapshot& expected);
 
-// A file name given in UTF-8, as a path; and a path's last part in UTF-8.
-fs::path utf8_path(std::string_view name);
-std::string utf8_name(const fs::path& path);
-
 // The first six characters of a file name (UTF-8), as a driver that cuts a
-// listed name sees them: bytes on POSIX, characters of the system's code
-// page on Windows (one byte each for the letters the tests use).
+// listed name sees them: bytes on POSIX, whole characters on Windows.
 std::string first_six_characters(std::string_view utf8_name);
 
 // The standard error text of a program, with Windows line ends made "\n".

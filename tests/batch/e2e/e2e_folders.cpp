@@ -69,7 +69,7 @@ const std::string& installed_before_the_test(const fs::path& path) {
 int risk_reports_made = 0;
 
 bool is_risk_report(const fs::path& path) {
-  std::string extension = path.extension().string();
+  std::string extension = utf8_text(path.extension());
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension == ".rzk";
@@ -102,6 +102,17 @@ InstallFolder::~InstallFolder() {
   if (!drive_root_.empty()) remove_folder(drive_root_);
 }
 
+fs::path utf8_path(std::string_view text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string utf8_name(const fs::path& path) { return utf8_text(path.filename()); }
+
+std::string utf8_text(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 TemporaryFolder::TemporaryFolder() : path_(kit::test::new_temporary_folder("torva-e2e-")) {}
 
 TemporaryFolder::~TemporaryFolder() { remove_folder(path_); }
@@ -115,7 +126,7 @@ fs::path TemporaryFolder::folder(std::string_view name) const {
 std::vector<std::string> file_names(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    if (entry.is_regular_file()) names.push_back(utf8_name(entry.path()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -137,14 +148,14 @@ std::string record_line(std::string_view program, const std::vector<std::string>
                         const fs::path& folder) {
   std::string line(program);
   for (const std::string& word : words) line += " [" + word + "]";
-  return line + " in [" + folder.string() + "]";
+  return line + " in [" + utf8_text(folder) + "]";
 }
 
 std::map<std::string, std::string> concentration_reports(const fs::path& folder) {
   std::map<std::string, std::string> reports;
   for (const std::string& name : file_names(folder)) {
     if (name.ends_with("_parent.txt") || name.ends_with("_degradate1.txt") || name == "debug") {
-      reports[name] = read_file(folder / name);
+      reports[name] = read_file(folder / utf8_path(name));
     }
   }
   return reports;
@@ -170,7 +181,7 @@ void make_risk_report(const fs::path& folder, std::string_view run_name,
   if (!run_to_end(water_model_program(), {name + ".vlq", name + ".tqv"}, work, 60s)) {
     throw std::runtime_error("the water model stand-in did not end");
   }
-  fs::copy_file(work / "ecoriskc.qzk", folder / (name + ".RZK"));
+  fs::copy_file(work / "ecoriskc.qzk", folder / utf8_path(name + ".RZK"));
 }
 
 }  // namespace torva::batch::e2e

@@ -66,7 +66,14 @@ class TemporaryFolder {
 using kit::test::read_file;
 using kit::test::write_file;
 
-// The names of the plain files of the folder, sorted by their bytes.
+// Names pass through the tests as UTF-8 text, the form in which the
+// stand-ins record them, on every platform: a path made from such a text, a
+// path's last part and a whole path as such a text.
+fs::path utf8_path(std::string_view text);
+std::string utf8_name(const fs::path& path);
+std::string utf8_text(const fs::path& path);
+
+// The names (UTF-8) of the plain files of the folder, sorted by their bytes.
 std::vector<std::string> file_names(const fs::path& folder);
 // True when the folder holds a plain file of exactly this name.
 bool has_file_named(const fs::path& folder, std::string_view name);

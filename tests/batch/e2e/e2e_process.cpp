@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "tests/batch/e2e/e2e_folders.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -26,14 +28,14 @@ namespace {
 // A command line whose words the programs' start-up code splits back into
 // the same words: words with blanks (or empty ones) in double quotes. The
 // tests pass no double quotes inside words.
-std::string command_line(const fs::path& program, const std::vector<std::string>& args) {
-  std::string line = '"' + program.string() + '"';
+std::wstring command_line(const fs::path& program, const std::vector<std::string>& args) {
+  std::string line = '"' + utf8_text(program) + '"';
   for (const std::string& word : args) {
     const bool quote = word.empty() || word.find(' ') != std::string::npos;
     line += ' ';
     line += quote ? '"' + word + '"' : word;
   }
-  return line;
+  return utf8_path(line).wstring();
 }
 
 HANDLE as_handle(std::intptr_t id) { return reinterpret_cast<HANDLE>(id); }
@@ -50,8 +52,8 @@ HANDLE inheritable_file(const fs::path& path, DWORD access, DWORD disposition) {
 
 Process::Process(const fs::path& program, const std::vector<std::string>& args,
                  const fs::path& folder, const fs::path& stderr_file) {
-  std::string line = command_line(program, args);
-  STARTUPINFOA startup{};
+  std::wstring line = command_line(program, args);
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   std::vector<HANDLE> streams;
   if (!stderr_file.empty()) {
@@ -64,9 +66,8 @@ Process::Process(const fs::path& program, const std::vector<std::string>& args,
     startup.hStdError = streams[2];
   }
   PROCESS_INFORMATION process{};
-  const std::string current = folder.string();
-  started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, streams.empty() ? FALSE : TRUE,
-                            CREATE_NO_WINDOW, nullptr, current.empty() ? nullptr : current.c_str(),
+  started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, streams.empty() ? FALSE : TRUE,
+                            CREATE_NO_WINDOW, nullptr, folder.empty() ? nullptr : folder.c_str(),
                             &startup, &process) != 0;
   for (HANDLE stream : streams) {
     if (stream != INVALID_HANDLE_VALUE) CloseHandle(stream);
@@ -195,13 +196,14 @@ bool wait_for_window_showing(std::string_view text, std::chrono::milliseconds li
 // and Enter goes to it through the X server's test extension, like a key
 // pressed by hand; the X server takes the robot's requests in order.
 void press_enter_on_window(const char* title) {
-  std::string line = command_line(built_path("/usr/bin/xdotool"),
-                                  {"search", "--onlyvisible", "--name",
-                                   std::string("^") + title + "$", "windowfocus", "key", "Return"});
-  STARTUPINFOA startup{};
+  std::wstring line =
+      command_line(built_path("/usr/bin/xdotool"),
+                   {"search", "--onlyvisible", "--name", std::string("^") + title + "$",
+                    "windowfocus", "key", "Return"});
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                      &process)) {
     if (process.hThread != nullptr) CloseHandle(process.hThread);
     if (process.hProcess != nullptr) CloseHandle(process.hProcess);

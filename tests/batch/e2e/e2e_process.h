@@ -14,8 +14,10 @@ namespace torva::batch::e2e {
 
 namespace fs = std::filesystem;
 
-// A program started with its arguments as separate words (never through a
-// shell), in the given current folder, standard input from the null device.
+// A program started with its arguments as separate words in UTF-8 (never
+// through a shell), in the given current folder, standard input from the
+// null device. On Windows the words reach it whole whatever the system's
+// code page: the command line goes to the system in UTF-16.
 // Its standard error goes to stderr_file when one is named (on Windows its
 // standard output then goes to the null device), else to the test's. A
 // program still running when the object ends is killed.

@@ -248,13 +248,19 @@ TEST_F(KaldoFaults, ReportHeldByAnotherProgramEndsTheRunWithTheBox) {
 #endif
 
 // Risk reports whose names hold blanks, quotes, semicolons, dollar signs and
-// non-ASCII characters (any bytes on POSIX; Windows names take no double
-// quote) are all read, and each gives reports under its own name.
+// non-ASCII characters, Cyrillic and CJK ones outside the Windows ANSI code
+// page among them (any bytes on POSIX; Windows names take no double quote),
+// are all read, and each gives reports under its own name.
 TEST_F(KaldoFaults, NamesWithBlanksQuotesAndOtherBytes) {
   const std::vector<std::string> names = {
-      "a b",       "it's; $HOME $(x)", reinterpret_cast<const char*>(u8"é ü;ß"),
+      "a b",
+      "it's; $HOME $(x)",
+      reinterpret_cast<const char*>(u8"é ü;ß"),
+      reinterpret_cast<const char*>(u8"Жаба"),
+      reinterpret_cast<const char*>(u8"中文 名"),
 #ifndef _WIN32
-      "q\"uo\"te", "\xff\xfe raw",
+      "q\"uo\"te",
+      "\xff\xfe raw",
 #endif
   };
   const fs::path folder = new_run_folder();

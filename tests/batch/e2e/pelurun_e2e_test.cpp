@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 class PelurunEndToEnd : public ::testing::Test {
  protected:
   bool run(const fs::path& run_folder) {
-    return run_to_end(pelurun_program(), {run_folder.string()}, temp_.path(), 120s,
+    return run_to_end(pelurun_program(), {utf8_text(run_folder)}, temp_.path(), 120s,
                       driver_stderr_file());
   }
   fs::path driver_stderr_file() const { return temp_.path() / "driver stderr.txt"; }
@@ -28,7 +28,7 @@ class PelurunEndToEnd : public ::testing::Test {
   // The three tools' record lines for one input.
   static std::vector<std::string> tools(const fs::path& folder) {
     std::vector<std::string> words;
-    const std::string argument = "1 " + folder.string() + "\\";
+    const std::string argument = "1 " + utf8_text(folder) + "\\";
     for (std::size_t start = 0; start <= argument.size();) {
       std::size_t end = argument.find(' ', start);
       if (end == std::string::npos) end = argument.size();
@@ -94,6 +94,31 @@ TEST_F(PelurunEndToEnd, RunsTheToolsForEveryInput) {
   EXPECT_EQ(reports, kaldo_reports_for(folder, temp_));
 }
 
+// The clean-up after each input deletes the tools' side files, hidden ones
+// included, and spares every "*.PDY" file, hidden ones included, whether or
+// not a listed input matches a side-file pattern. Hidden is the hidden
+// attribute on Windows; on POSIX, where a hidden name begins with "." and
+// matches no side-file pattern, these files are plain ones.
+TEST_F(PelurunEndToEnd, CleanUpTakesHiddenSideFilesAndSparesInputs) {
+  for (const bool c1_input : {false, true}) {
+    SCOPED_TRACE(c1_input ? "beside an input C1field.PDY" : "without a C1 input");
+    const fs::path folder = temp_.folder(c1_input ? "hidden with C1 input" : "hidden alone");
+    std::vector<std::string> inputs = {"S1.PDY", "C2hidden.PDY"};
+    if (c1_input) inputs.push_back("C1field.PDY");
+    for (const std::string& input : inputs) write_file(folder / input, input);
+    write_file(folder / "C1x.out", "hidden side file");
+    kit::test::make_hidden(folder / "C1x.out");
+    kit::test::make_hidden(folder / "C2hidden.PDY");
+    ASSERT_TRUE(run(folder));
+
+    EXPECT_FALSE(fs::exists(folder / "C1x.out"));
+    for (const std::string& input : inputs) {
+      EXPECT_EQ(read_file(folder / input), input) << input;
+    }
+    for (const std::string& name : file_names(folder)) EXPECT_FALSE(name.ends_with(".qzv")) << name;
+  }
+}
+
 TEST_F(PelurunEndToEnd, NoInputListedDeletesTheReportsAndStartsThePostProcessor) {
   const fs::path folder = temp_.folder("empty");
   for (const char* name : {"report.qzk", "ECOTOXC.QZK", "EcoRiskC.Qzk", "S1.PDY.txt"}) {
@@ -121,7 +146,7 @@ TEST_F(PelurunEndToEnd, OnlyTheFirstToolShowsItsConsole) {
   write_file(folder / "S1.PDY", "");
 #ifdef _WIN32
   write_file(folder / "toolctl.txt", "QZVSCR sleep 3000\nGRANMOD_DBL sleep 3000\n");
-  Process driver(pelurun_program(), {folder.string()}, temp_.path());
+  Process driver(pelurun_program(), {utf8_text(folder)}, temp_.path());
   ASSERT_TRUE(driver.started());
   bool shown = false;
   for (auto end = std::chrono::steady_clock::now() + 60s;

@@ -26,7 +26,7 @@ class SedarunEndToEnd : public ::testing::Test {
   // Runs sedarun from the temporary folder with the run folder as argument
   // 1 and the further arguments; true when it ended in time.
   bool run(const fs::path& run_folder, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> args{run_folder.string()};
+    std::vector<std::string> args{utf8_text(run_folder)};
     args.insert(args.end(), more.begin(), more.end());
     return run_to_end(sedarun_program(), args, temp_.path(), 120s, driver_stderr_file());
   }
@@ -198,7 +198,7 @@ TEST_F(SedarunEndToEnd, PauseBoxWaitsForOk) {
   const fs::path folder = temp_.folder("pause");
   write_file(folder / "RUN001.RUN", "");
 #ifdef _WIN32
-  Process driver(sedarun_program(), {folder.string(), "1"}, temp_.path());
+  Process driver(sedarun_program(), {utf8_text(folder), "1"}, temp_.path());
   ASSERT_TRUE(driver.started());
   const std::vector<std::string> texts = wait_for_window_texts("Messaqe", 60s);
   EXPECT_NE(std::find(texts.begin(), texts.end(), kPauseText), texts.end());
