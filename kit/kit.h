@@ -161,9 +161,9 @@ std::filesystem::path file_path(std::string_view name);
 
 // A name in a field of `width` characters: cut to its first `width`
 // characters, or padded with blanks to that many (kit/name_field.h).
-// Characters are counted as the platform's names hold them: bytes on POSIX;
-// on Windows whole UTF-8 characters when the process's ANSI code page is
-// UTF-8, and bytes in any other code page.
+// Characters are whole UTF-8 characters (on POSIX, and on Windows when the
+// process's ANSI code page is UTF-8), or bytes (on Windows in any other code
+// page, whose characters take a byte each).
 std::string name_field(std::string_view name, std::size_t width);
 
 }  // namespace torva::kit

@@ -304,8 +304,11 @@ std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<PosixKit>(); 
 
 std::filesystem::path file_path(std::string_view name) { return std::string(name); }
 
+// Names on POSIX are bytes, which Linux systems read as UTF-8: a field holds
+// whole characters, as on Windows, so that a run leaves the same names on
+// both and never a name cut inside a character.
 std::string name_field(std::string_view name, std::size_t width) {
-  return fixed_width_field(name, width, false);
+  return fixed_width_field(name, width, true);
 }
 
 }  // namespace torva::kit

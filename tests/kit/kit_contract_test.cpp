@@ -190,7 +190,7 @@ std::string repeated(std::u8string_view text, int times) {
 // Windows, where the kit's programs (this test among them) carry the
 // manifest that makes UTF-8 their code page. The long path takes more than
 // 259 bytes in UTF-8 but fewer than 259 characters. A name field keeps whole
-// characters on Windows and bytes on POSIX.
+// characters.
 TEST_F(KitContract, NamesInAnyScriptStayWhole) {
   const std::string folder = utf8(u8"Папка 中文 été");
   const std::string report = utf8(u8"Жаба 模拟 Größte.rzk");
@@ -222,11 +222,7 @@ TEST_F(KitContract, NamesInAnyScriptStayWhole) {
   kit_->delete_files(long_folder + "\\*.rzk");
   EXPECT_TRUE(fs::is_empty(utf8_path(long_folder)));
 
-#ifdef _WIN32
   EXPECT_EQ(name_field(report, 6), utf8(u8"Жаба 模"));
-#else
-  EXPECT_EQ(name_field(report, 6), utf8(u8"Жаб"));
-#endif
 }
 
 // --- rename ----------------------------------------------------------------

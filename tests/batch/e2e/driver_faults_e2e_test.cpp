@@ -170,8 +170,8 @@ TEST_F(DriverFaults, RunFolderThatIsAFile) {
 }
 
 // Scenario inputs whose names hold quotes, semicolons, dollar signs and
-// non-ASCII characters; a run's name R6 is their first six characters, which
-// on POSIX are bytes and may end inside a character. A double quote in R6
+// non-ASCII characters; a run's name R6 is their first six characters, whole
+// ones (UTF-8), also where a byte count would end inside one. A double quote in R6
 // opens a quoted part of the water model's command line, which its runtime
 // takes out (Windows names take no double quote). Every run is done under
 // its own R6 and the post-processor reads every one; the inputs stay whole.
@@ -247,8 +247,9 @@ TEST_F(DriverFaults, PeluInputNamesWithQuotesAndOtherBytes) {
 // Names in Cyrillic, CJK and Latin-1 letters, most of them outside any one
 // ANSI code page of Windows: a run folder, scenario inputs and a risk report
 // left by an earlier batch. A run's name R6 is its input's first six
-// characters, bytes on POSIX: each input's first six bytes end at the end of
-// a character, so that R6 is whole text on both platforms.
+// characters, whole ones on both platforms, so that a batch leaves the same
+// names on each: "Прогон", "模拟运行结果" and "Größte" (the UTF-8 bytes of
+// the first six characters are 12, 18 and 8).
 const std::string kCyrillic = utf8(u8"Прогон");
 const std::string kCjk = utf8(u8"模拟运行结果");
 const std::string kLatin1 = utf8(u8"Größte");

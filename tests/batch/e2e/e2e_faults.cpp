@@ -83,16 +83,12 @@ std::string snapshot_difference(const FolderSnapshot& got, const FolderSnapshot&
 }
 
 std::string first_six_characters(std::string_view utf8_name) {
-#ifdef _WIN32
   std::size_t end = 0;
   for (int characters = 0; end < utf8_name.size(); ++end) {
     const bool starts_character = (static_cast<unsigned char>(utf8_name[end]) & 0xC0) != 0x80;
     if (starts_character && ++characters > 6) break;
   }
   return std::string(utf8_name.substr(0, end));
-#else
-  return std::string(utf8_name.substr(0, 6));
-#endif
 }
 
 std::string diagnostics_text(const fs::path& stderr_file) {

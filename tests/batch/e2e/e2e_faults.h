@@ -24,7 +24,7 @@ FolderSnapshot snapshot(const fs::path& folder, const fs::path& left_out = {});
 std::string snapshot_difference(const FolderSnapshot& got, const FolderSnapshot& expected);
 
 // The first six characters of a file name (UTF-8), as a driver that cuts a
-// listed name sees them: bytes on POSIX, whole characters on Windows.
+// listed name sees them: whole characters on both platforms.
 std::string first_six_characters(std::string_view utf8_name);
 
 // The standard error text of a program, with Windows line ends made "\n".
