@@ -32,8 +32,8 @@ inline constexpr std::string_view kPauseCaption = "Messaqe";
 inline constexpr int kWaterModelStarts = 3;
 
 // The run's name R6: the first six characters of the listed name, padded
-// with blanks when the name is shorter ("A.RUN" gives "A.RUN "), characters
-// counted as the platform's names hold them (kit::name_field).
+// with blanks when the name is shorter ("A.RUN" gives "A.RUN "), whole
+// UTF-8 characters where the platform's names are UTF-8 (kit::name_field).
 std::string run_name_r6(std::string_view listed_name);
 
 // "VELMO " + R6 + ".vlq " + R6 + ".tqv"; blanks inside R6 stay.

@@ -215,8 +215,9 @@ std::vector<std::string> PosixKit::entry_names() {
   return names;
 }
 
-// The rights decide, as they do for an open: access() asks with the
-// process's real ids, which are its ids for the programs of this system.
+// The rights decide, as they do for an open. access() checks them with the
+// process's real ids, which are the ids it opens files with: the programs
+// are never installed set-user-id.
 bool PosixKit::read_only_file(std::string_view name) {
   name = without_trailing_blanks(name);
   if (name.empty()) return false;

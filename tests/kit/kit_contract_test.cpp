@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::read_file;
+using test::utf8;
+using test::utf8_path;
 using test::write_file;
 
 class KitContract : public ::testing::Test {
@@ -176,10 +178,6 @@ TEST_F(KitContract, ReadOnlyFileIsTheAttributeOrTheRights) {
 
 // --- names in any script ---------------------------------------------------
 
-std::string utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
-fs::path utf8_path(std::string_view text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
 std::string repeated(std::u8string_view text, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) all += utf8(text);

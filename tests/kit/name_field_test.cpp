@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "tests/kit/test_folder.h"
+
 namespace torva::kit {
 namespace {
 
-std::string utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+using test::utf8;
 
 TEST(NameField, CutsOrPadsToTheWidth) {
   const struct Case {

@@ -38,6 +38,12 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ignored);
 }
 
+std::string utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+fs::path utf8_path(std::string_view name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
 void write_file(const fs::path& path, std::string_view contents) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));

@@ -29,6 +29,11 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// A text given as a u8 literal, as the UTF-8 bytes of a std::string; and a
+// name given in UTF-8, as a path (on every platform).
+std::string utf8(std::u8string_view text);
+std::filesystem::path utf8_path(std::string_view name);
+
 void write_file(const std::filesystem::path& path, std::string_view contents);
 // The whole file; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);

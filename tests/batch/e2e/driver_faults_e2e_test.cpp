@@ -23,8 +23,6 @@ using namespace std::chrono_literals;
 
 enum class Driver { kSedarun, kPelurun };
 
-std::string utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
-
 // The blank-separated words of the text.
 std::vector<std::string> words(std::string_view text) {
   std::vector<std::string> list;

@@ -102,10 +102,6 @@ InstallFolder::~InstallFolder() {
   if (!drive_root_.empty()) remove_folder(drive_root_);
 }
 
-fs::path utf8_path(std::string_view text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 std::string utf8_name(const fs::path& path) { return utf8_text(path.filename()); }
 
 std::string utf8_text(const fs::path& path) {

@@ -64,12 +64,13 @@ class TemporaryFolder {
 };
 
 using kit::test::read_file;
+using kit::test::utf8;
+using kit::test::utf8_path;
 using kit::test::write_file;
 
 // Names pass through the tests as UTF-8 text, the form in which the
-// stand-ins record them, on every platform: a path made from such a text, a
-// path's last part and a whole path as such a text.
-fs::path utf8_path(std::string_view text);
+// stand-ins record them, on every platform (a path is made from such a text
+// with utf8_path): a path's last part and a whole path as such a text.
 std::string utf8_name(const fs::path& path);
 std::string utf8_text(const fs::path& path);
 
