@@ -1,16 +1,9 @@
 #include "batch/frame.h"
 
 #include "batch/listing_order.h"
+#include "kit/trailing_blanks.h"
 
 namespace torva::batch {
-namespace {
-
-std::string_view without_trailing_blanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-}  // namespace
 
 std::string install_path(std::string_view source_name) {
   std::string path = "C:\\";
@@ -39,7 +32,7 @@ std::optional<FrameResult> run_frame(kit::Kit& kit, const DriverValues& values) 
   if (!kit.open_root_window(kProductWord)) return std::nullopt;
 
   FrameResult result;
-  result.run_folder = std::string(without_trailing_blanks(kit.argument(1)));
+  result.run_folder = std::string(kit::without_trailing_blanks(kit.argument(1)));
   if (values.reads_pause_flag) {
     const std::string pause = kit.argument(2);
     if (!pause.empty()) result.pause_flag = pause.front();

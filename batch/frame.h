@@ -18,6 +18,10 @@ namespace torva::batch {
 // folder.
 inline constexpr std::string_view kProductWord = "TORVA";
 
+// Flags of every program start of the chains but QZVSCR.EXE's, whose console
+// is shown.
+inline constexpr unsigned kHiddenWait = kit::kConsoleHidden | kit::kWaitForEnd;
+
 // A file copied from the install folder into the run folder. The two names
 // may differ in letter case.
 struct StagedFile {

@@ -1,15 +1,16 @@
 #include "batch/pelu_chain.h"
 
+#include "kit/run_base_name.h"
+
 namespace torva::batch {
 namespace {
 
-constexpr unsigned kHiddenWait = kit::kConsoleHidden | kit::kWaitForEnd;
 constexpr unsigned kShownWait = kit::kWaitForEnd;
 
 }  // namespace
 
 std::string input_copy_name(std::string_view input_name) {
-  std::string name(input_name.substr(0, input_name.size() > 4 ? input_name.size() - 4 : 0));
+  std::string name(kit::run_base_name(input_name));
   name += ".qzv";
   return name;
 }
@@ -29,6 +30,7 @@ void run_pelu_chain(kit::Kit& kit, const FrameResult& frame) {
       kit.copy_file(input, input_copy_name(input));
       kit.run_command(qzvscr, kShownWait);
       kit.run_command("GRANMOD_DBL.EXE", kHiddenWait);
+      // The blank after the name is deliberate: callers see this command line.
       kit.run_command("QZVANN.EXE ", kHiddenWait);
       // The side-file patterns also match inputs named C1..., C2..., C3...;
       // no input is ever deleted.

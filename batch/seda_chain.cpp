@@ -3,8 +3,6 @@
 namespace torva::batch {
 namespace {
 
-constexpr unsigned kHiddenWait = kit::kConsoleHidden | kit::kWaitForEnd;
-
 // The water model's reports and the extension each one takes under the
 // run's name.
 struct ReportRename {

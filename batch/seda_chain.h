@@ -25,6 +25,7 @@ inline constexpr std::array<StagedFile, 6> kSedaStagedFiles{{
 inline constexpr std::string_view kPauseText =
     "Paused before running simulations to allow modification of input files. Press OK to "
     "continue.";
+// The misspelt caption is deliberate: users and callers know the box by it.
 inline constexpr std::string_view kPauseCaption = "Messaqe";
 
 // How often the water model is started for one run while "report.qzk" stays

@@ -4,11 +4,6 @@
 
 namespace torva::postproc {
 
-std::string run_base_name(std::string_view risk_report_name) {
-  if (risk_report_name.size() <= 4) return {};
-  return std::string(risk_report_name.substr(0, risk_report_name.size() - 4));
-}
-
 std::string report_name(std::string_view base, int position) {
   constexpr std::array<std::string_view, 3> kSuffixes = {"_parent.txt", "_degradate1.txt",
                                                          "_degradate2.txt"};

@@ -55,15 +55,12 @@ class ReportStreams {
   // Closes the stream; nothing happens when it is not connected.
   StreamOutcome close(int position);
 
-  bool connected(int position) const { return slot(position).file != nullptr; }
-
  private:
   struct Slot {
     std::FILE* file = nullptr;
     std::string name;
   };
   Slot& slot(int position) { return slots_[static_cast<std::size_t>(position)]; }
-  const Slot& slot(int position) const { return slots_[static_cast<std::size_t>(position)]; }
 
   kit::Kit& kit_;
   FolderNames names_;

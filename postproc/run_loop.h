@@ -16,6 +16,7 @@ inline constexpr int kExitStopped = 2;
 inline constexpr const char* kErrorBoxText =
     "An error occurred reading the output file. Please check inputs. Possible causes: Ensure "
     "Application Rate > 0.0 or try increasing Solubility by 10x increments.";
+// The one-blank caption is deliberate: the box shows an empty title.
 inline constexpr const char* kErrorBoxCaption = " ";
 
 // Works in the current folder and returns the exit status: kExitDone at every

@@ -3,14 +3,21 @@
 # small data files in place of the water model's, under the names that
 # sedarun and pelurun stage (the post-processor comes from cmake --install):
 #   scripts/install-standins.sh INSTALL_FOLDER [BUILD_FOLDER]
-# BUILD_FOLDER is a native build tree (default build/release), already
-# built. Natively the install folder is $TORVA_DRIVE_C/TORVA/PROGS.
+# BUILD_FOLDER is a native build tree, already built (default build/product,
+# the main job's build). Natively the install folder is $TORVA_DRIVE_C/TORVA/PROGS.
 set -euo pipefail
 install=${1:?usage: install-standins.sh INSTALL_FOLDER [BUILD_FOLDER]}
-build=${2:-build/release}
+build=${2:-build/product}
+standins="$build/tools/standins"
+for name in SOLVARN VELMO QZVSCR GRANMOD_DBL QZVANN; do
+  if [ ! -f "$standins/$name" ]; then
+    echo "install-standins.sh: $standins/$name is missing: build $build first (scripts/run-example.sh builds build/product)" >&2
+    exit 1
+  fi
+done
 mkdir -p "$install"
 for name in SOLVARN VELMO QZVSCR GRANMOD_DBL QZVANN; do
-  cp "$build/tools/standins/$name" "$install/$name.EXE"
+  cp "$standins/$name" "$install/$name.EXE"
 done
 # The water model's data files: the stand-in reads none of them.
 for name in VELMO.DAF NIMBA.DAF LACU404.JQV; do

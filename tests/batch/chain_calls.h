@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/recording_kit.h"
+#include "tests/support/recording_kit.h"
 
 namespace torva::batch::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/recording_kit.h"
+#include "tests/support/recording_kit.h"
 
 namespace torva::batch {
 namespace {

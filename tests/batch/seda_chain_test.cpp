@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/recording_kit.h"
 #include "tests/batch/chain_calls.h"
+#include "tests/support/recording_kit.h"
 
 namespace torva::batch {
 namespace {

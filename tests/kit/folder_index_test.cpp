@@ -46,7 +46,7 @@ class FolderIndexes : public ::testing::TestWithParam<bool> {
     return names;
   }
 
-  test::TempFolder folder_;
+  test::TemporaryCurrentFolder folder_;
   std::unique_ptr<Kit> kit_;
 };
 
@@ -88,7 +88,7 @@ TEST_P(FolderIndexes, ChangesBetweenTwoCallsAreSeenAtOnce) {
     const auto change = [&](const char* action, const char* name, const char* new_name = "") {
       maker.change(*kit_, action, name, new_name);
     };
-    const test::TempFolder run;
+    const test::TemporaryCurrentFolder run;
     write_file("R00001.RUN", "");
     EXPECT_FALSE(kit_->file_exists("report.qzk"));
 
@@ -209,7 +209,7 @@ TEST_P(FolderIndexes, ChangesBeyondTheNoticeQueueAreStillSeen) {
 // An index passes over names on their last characters before it matches the
 // whole pattern; it must take the same names as reading the folder does.
 TEST(FolderIndex, MatchesTheSameNamesAsReadingTheFolder) {
-  const test::TempFolder folder;
+  const test::TemporaryCurrentFolder folder;
   for (const char* name : {"a.err", "B.ERR", "c.err.bak", "err", "C1X", "C1.a", "ab", "aXb",
                            "a.b.c", ".hidden", ".ERR", "noext", "x.", "xy", "X?"}) {
     write_file(name, "");

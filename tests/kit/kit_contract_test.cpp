@@ -1,5 +1,7 @@
 // The platform kit against its contract (kit.h), the same test on every
-// platform: real files in a temporary folder, real child processes.
+// platform: real files in a temporary folder, real child processes. The
+// cases of the file system run against the recording fake too, so that the
+// fake that the drivers' tests stand on keeps the real kits' rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/name_pattern.h"
 #include "tests/kit/test_folder.h"
+#include "tests/support/recording_kit.h"
 
 namespace torva::kit {
 namespace {
@@ -21,6 +25,396 @@ using test::read_file;
 using test::utf8;
 using test::utf8_path;
 using test::write_file;
+
+// The files of a test and the kit that works on them. Paths are UTF-8 and
+// relative to the kit's current folder.
+class Files {
+ public:
+  virtual ~Files() = default;
+  virtual Kit& kit() = 0;
+  // The error state back to kErrorNone, the files as they are.
+  virtual void clear_error_state() = 0;
+  virtual void write(std::string_view path, std::string_view contents) = 0;
+  virtual void make_folder(std::string_view path) = 0;
+  virtual void make_hidden(std::string_view path) = 0;
+  // The whole file; empty when there is none.
+  virtual std::string read(std::string_view path) = 0;
+  virtual bool exists(std::string_view path) = 0;
+  virtual bool is_folder(std::string_view path) = 0;
+  // True when the kit's current folder is this folder of the start folder.
+  virtual bool is_current(std::string_view folder) = 0;
+};
+
+// The platform kit on real files in a temporary current folder.
+class RealFiles final : public Files {
+ public:
+  Kit& kit() override { return *kit_; }
+  void clear_error_state() override { kit_ = make_platform_kit(); }
+  void write(std::string_view path, std::string_view contents) override {
+    write_file(utf8_path(path), contents);
+  }
+  void make_folder(std::string_view path) override { fs::create_directory(utf8_path(path)); }
+  void make_hidden(std::string_view path) override { test::make_hidden(utf8_path(path)); }
+  std::string read(std::string_view path) override { return read_file(utf8_path(path)); }
+  bool exists(std::string_view path) override { return fs::exists(utf8_path(path)); }
+  bool is_folder(std::string_view path) override { return fs::is_directory(utf8_path(path)); }
+  bool is_current(std::string_view folder) override {
+    return fs::equivalent(fs::current_path(), folder_.path() / utf8_path(folder));
+  }
+
+ private:
+  test::TemporaryCurrentFolder folder_;
+  std::unique_ptr<Kit> kit_ = make_platform_kit();
+};
+
+// The recording fake on its own files.
+class FakeFiles final : public Files {
+ public:
+  Kit& kit() override { return kit_; }
+  void clear_error_state() override { kit_.clear_error_state(); }
+  void write(std::string_view path, std::string_view contents) override {
+    kit_.add_file(path, contents);
+  }
+  void make_folder(std::string_view path) override { kit_.add_folder(path); }
+  void make_hidden(std::string_view path) override {
+    kit_.add_file(path, kit_.content(path), /*hidden=*/true);
+  }
+  std::string read(std::string_view path) override { return kit_.content(path); }
+  bool exists(std::string_view path) override {
+    return kit_.has_file(path) || kit_.has_folder(path);
+  }
+  bool is_folder(std::string_view path) override { return kit_.has_folder(path); }
+  bool is_current(std::string_view folder) override {
+    return same_name_ignoring_case(kit_.current_folder(), folder);
+  }
+
+ private:
+  RecordingKit kit_;
+};
+
+enum class KitKind { kReal, kFake };
+void PrintTo(KitKind kind, std::ostream* out) {
+  *out << (kind == KitKind::kReal ? "real" : "fake");
+}
+
+// The cases of the file system, once on the platform kit and once on the fake.
+class KitFiles : public ::testing::TestWithParam<KitKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == KitKind::kReal) {
+      files_ = std::make_unique<RealFiles>();
+    } else {
+      files_ = std::make_unique<FakeFiles>();
+    }
+  }
+  void TearDown() override { files_.reset(); }
+
+  Kit& kit() { return files_->kit(); }
+  void write(std::string_view path, std::string_view contents = "") {
+    files_->write(path, contents);
+  }
+  std::vector<std::string> sorted_listing(std::string_view pattern) {
+    std::vector<std::string> names = kit().list_files(pattern);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::unique_ptr<Files> files_;
+};
+
+INSTANTIATE_TEST_SUITE_P(RealAndFake, KitFiles, ::testing::Values(KitKind::kReal, KitKind::kFake),
+                         [](const ::testing::TestParamInfo<KitKind>& kind) {
+                           return kind.param == KitKind::kReal ? "real" : "fake";
+                         });
+
+// --- listing ---------------------------------------------------------------
+
+TEST_P(KitFiles, ListingTakesPlainVisibleFilesIgnoringCase) {
+  write("a.rzk");
+  write("B.RZK");
+  write("c.rzk.bak");
+  write("c.rz");
+  write("d.txt");
+  files_->make_folder("folder.rzk");
+  write(".hidden.rzk");
+  files_->make_hidden(".hidden.rzk");
+
+  EXPECT_EQ(sorted_listing("*.rzk"), (std::vector<std::string>{"B.RZK", "a.rzk"}));
+  EXPECT_EQ(sorted_listing("*.RZK   "), (std::vector<std::string>{"B.RZK", "a.rzk"}));
+  EXPECT_EQ(sorted_listing("?.Rzk"), (std::vector<std::string>{"B.RZK", "a.rzk"}));
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+}
+
+TEST_P(KitFiles, ListingPatternEndingInDotStarAlsoTakesNamesWithoutDot) {
+  write("C1X");
+  write("C1.a");
+  write("C2.a");
+  EXPECT_EQ(sorted_listing("c1*.*"), (std::vector<std::string>{"C1.a", "C1X"}));
+}
+
+TEST_P(KitFiles, ListingWithoutMatchIsEmpty) {
+  write("a.txt");
+  EXPECT_TRUE(kit().list_files("*.rzk").empty());
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+}
+
+// --- file tests ------------------------------------------------------------
+
+TEST_P(KitFiles, FileExistsOnlyForAFileIgnoringCase) {
+  write("Report.QZK");
+  files_->make_folder("dir.qzk");
+  const struct {
+    const char* name;
+    bool exists;
+  } cases[] = {
+      {"Report.QZK", true},   {"report.qzk", true}, {"REPORT.QZK   ", true}, {"dir.qzk", false},
+      {"missing.qzk", false}, {"", false},          {"   ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit().file_exists(c.name), c.exists) << c.name;
+}
+
+// Every entry counts, where the listing of files passes folders and hidden
+// ones over.
+TEST_P(KitFiles, EntryNamesTakeFilesFoldersAndHiddenEntries) {
+  EXPECT_TRUE(kit().entry_names().empty());
+  write("X_PARENT.TXT");
+  write(".hidden.txt");
+  files_->make_hidden(".hidden.txt");
+  files_->make_folder("Folder.txt");
+  std::vector<std::string> names = kit().entry_names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden.txt", "Folder.txt", "X_PARENT.TXT"}));
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+}
+
+// --- names in any script ---------------------------------------------------
+
+std::string repeated(std::u8string_view text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += utf8(text);
+  return all;
+}
+
+// Cyrillic, CJK and Latin-1 letters, outside any one ANSI code page of
+// Windows, where the kit's programs (this test among them) carry the
+// manifest that makes UTF-8 their code page. The long path takes more than
+// 259 bytes in UTF-8 but fewer than 259 characters. A name field keeps whole
+// characters.
+TEST_P(KitFiles, NamesInAnyScriptStayWhole) {
+  const std::string folder = utf8(u8"Папка 中文 été");
+  const std::string report = utf8(u8"Жаба 模拟 Größte.rzk");
+  files_->make_folder(folder);
+  write(folder + "/" + report, "risk report");
+
+  kit().change_dir(folder);
+  ASSERT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_EQ(kit().list_files("*.RZK"), std::vector<std::string>{report});
+  EXPECT_EQ(kit().entry_names(), std::vector<std::string>{report});
+  EXPECT_TRUE(kit().file_exists(report));
+  const std::string copy = utf8(u8"Копия.rzk");
+  const std::string renamed = utf8(u8"中文.RZK");
+  kit().copy_file(report, copy);
+  kit().rename_file(copy, renamed, RenameMode::kNeverReplace);
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{report, renamed}));
+  EXPECT_EQ(files_->read(renamed), "risk report");
+  kit().delete_files(utf8(u8"中*"));
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*"), std::vector<std::string>{report});
+
+  const std::string long_folder = repeated(u8"ж", 100);
+  const std::string long_name = repeated(u8"ё", 80) + ".rzk";
+  files_->make_folder(long_folder);
+  kit().copy_file(report, long_folder + "\\" + long_name);
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_EQ(kit().list_files(long_folder + "\\*.rzk"), std::vector<std::string>{long_name});
+  kit().delete_files(long_folder + "\\*.rzk");
+  EXPECT_FALSE(files_->exists(long_folder + "/" + long_name));
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+
+  EXPECT_EQ(name_field(report, 6), utf8(u8"Жаба 模"));
+}
+
+// --- rename ----------------------------------------------------------------
+
+// The water model's three reports beside an older risk report of the run and
+// a folder in the way of the third new name.
+void write_water_model_reports(Files& files) {
+  files.write("REPORT.QZK", "report");
+  files.write("ECORISKC.QZK", "risk");
+  files.write("ecotoxc.qzk", "tox");
+  files.write("run001.rzk", "older risk");
+  files.make_folder("RUN001.SZK");
+}
+
+TEST_P(KitFiles, RenameIgnoresCaseAndNeverReplaces) {
+  write_water_model_reports(*files_);
+
+  kit().rename_file("report.qzk", "RUN001.QZK  ", RenameMode::kNeverReplace);
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*.qzk"),
+            (std::vector<std::string>{"ECORISKC.QZK", "RUN001.QZK", "ecotoxc.qzk"}));
+  EXPECT_EQ(files_->read("RUN001.QZK"), "report");
+
+  kit().rename_file("ECORISKC.QZK", "RUN001.RZK", RenameMode::kNeverReplace);
+  EXPECT_EQ(kit().error_state(), kErrorExists);
+  EXPECT_EQ(files_->read("ECORISKC.QZK"), "risk");
+  EXPECT_EQ(sorted_listing("run001.rzk"), (std::vector<std::string>{"run001.rzk"}));
+  EXPECT_EQ(files_->read("run001.rzk"), "older risk");
+
+  kit().rename_file("ecotoxc.qzk", "RUN001.SZK", RenameMode::kNeverReplace);
+  EXPECT_NE(kit().error_state(), kErrorNone);
+  EXPECT_EQ(files_->read("ecotoxc.qzk"), "tox");
+  EXPECT_TRUE(files_->is_folder("RUN001.SZK"));
+
+  kit().rename_file("missing.qzk", "RUN002.QZK", RenameMode::kNeverReplace);
+  EXPECT_EQ(kit().error_state(), kErrorNotFound);
+  EXPECT_FALSE(files_->exists("RUN002.QZK"));
+}
+
+TEST_P(KitFiles, RenameInReplaceModeReplacesAFileButNotAFolder) {
+  write_water_model_reports(*files_);
+
+  kit().rename_file("ECORISKC.QZK", "RUN001.RZK", RenameMode::kReplaceFile);
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_FALSE(kit().file_exists("ECORISKC.QZK"));
+  const std::vector<std::string> risk = sorted_listing("run001.rzk");
+  ASSERT_EQ(risk.size(), 1u);
+  EXPECT_EQ(files_->read(risk.front()), "risk");
+
+  kit().rename_file("ecotoxc.qzk", "run001.szk", RenameMode::kReplaceFile);
+  EXPECT_EQ(kit().error_state(), kErrorIsFolder);
+  EXPECT_EQ(files_->read("ecotoxc.qzk"), "tox");
+  EXPECT_TRUE(files_->is_folder("RUN001.SZK"));
+}
+
+TEST_P(KitFiles, RenameToAnotherCaseOfTheSameNameIsNoClash) {
+  write("report.qzk", "report");
+  kit().rename_file("report.qzk", "REPORT.QZK", RenameMode::kNeverReplace);
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  // Windows gives the file the new spelling (wine may keep the old one).
+  const std::vector<std::string> names = kit().list_files("*.qzk");
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(files_->read(names.front()), "report");
+}
+
+// --- delete ----------------------------------------------------------------
+
+TEST_P(KitFiles, DeleteTakesHiddenFilesAndLeavesFoldersAndOthers) {
+  write("a.wrn");
+  write("B.WRN");
+  write(".hidden.wrn");
+  files_->make_hidden(".hidden.wrn");
+  files_->make_folder("dir.wrn");
+  write("dir.wrn/inner.wrn");
+  write("keep.txt");
+
+  kit().delete_files("*.WRN  ");
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_FALSE(files_->exists("a.wrn"));
+  EXPECT_FALSE(files_->exists("B.WRN"));
+  EXPECT_FALSE(files_->exists(".hidden.wrn"));
+  EXPECT_TRUE(files_->exists("dir.wrn/inner.wrn"));
+  EXPECT_TRUE(files_->exists("keep.txt"));
+}
+
+TEST_P(KitFiles, DeleteByNameIgnoresCaseAndNoMatchIsRecorded) {
+  write("report.QZK");
+  write("other.qzk");
+  kit().delete_files("REPORT.qzk");
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+
+  kit().delete_files("*.err");
+  EXPECT_EQ(kit().error_state(), kErrorNotFound);
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
+}
+
+// The spared files are those that the listing of the spared pattern takes,
+// whatever the platform's finer matching (Windows also matches a file's
+// short name, so "*.PDY" can take "C1 long name.pdyz"), plus hidden ones.
+TEST_P(KitFiles, DeleteSparesWhatTheSparedPatternMatches) {
+  for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY"}) {
+    write(name);
+  }
+  write("C1h.out");
+  files_->make_hidden("C1h.out");
+  const std::vector<std::string> spared = sorted_listing("*.PDY");
+  ASSERT_GE(spared.size(), 3u);
+
+  kit().delete_files("C1*.*  ", "*.PDY  ");
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_EQ(sorted_listing("*"), spared);
+  EXPECT_FALSE(files_->exists("C1h.out"));
+
+  kit().delete_files("C1*.*", "*.PDY");
+  EXPECT_EQ(kit().error_state(), kErrorNotFound);
+  EXPECT_EQ(sorted_listing("*"), spared);
+}
+
+// --- copy ------------------------------------------------------------------
+
+TEST_P(KitFiles, CopyReplacesATargetOfAnyCase) {
+  files_->make_folder("progs");
+  write("progs/VELMO.EXE", "new program");
+  write("velmo.exe", "old program");
+
+  kit().copy_file("PROGS\\velmo.exe  ", "VELMO.exe  ");
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  const std::vector<std::string> copies = sorted_listing("velmo.exe");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(files_->read(copies.front()), "new program");
+  EXPECT_EQ(files_->read("progs/VELMO.EXE"), "new program");
+}
+
+TEST_P(KitFiles, CopyOntoTheSameFileLeavesItIntact) {
+  write("data.daf", "precious");
+  kit().copy_file("data.daf", "data.daf");
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  for (const char* other_spelling : {"DATA.DAF", ".\\data.daf", "./Data.daf"}) {
+    SCOPED_TRACE(other_spelling);
+    files_->clear_error_state();
+    kit().copy_file("data.daf", other_spelling);
+    EXPECT_EQ(kit().error_state(), kErrorSameFile);
+    EXPECT_EQ(files_->read("data.daf"), "precious");
+    EXPECT_EQ(kit().list_files("*.daf"), (std::vector<std::string>{"data.daf"}));
+  }
+}
+
+TEST_P(KitFiles, FailedCopyLeavesTheTargetAsItWas) {
+  write("target.daf", "kept");
+  files_->make_folder("folder.daf");
+  write("source.daf", "new");
+
+  kit().copy_file("missing.daf", "target.daf");
+  EXPECT_EQ(kit().error_state(), kErrorNotFound);
+  EXPECT_EQ(files_->read("target.daf"), "kept");
+
+  kit().copy_file("source.daf", "no-such-folder\\target.daf");
+  EXPECT_EQ(kit().error_state(), kErrorNotFound);
+
+  files_->clear_error_state();
+  kit().copy_file("source.daf", "folder.daf");
+  EXPECT_NE(kit().error_state(), kErrorNone);
+  EXPECT_TRUE(files_->is_folder("folder.daf"));
+  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"source.daf", "target.daf"}));
+}
+
+// --- current folder --------------------------------------------------------
+
+TEST_P(KitFiles, ChangeDirIgnoresCaseAndAFailureKeepsTheFolder) {
+  files_->make_folder("Run Folder");
+  kit().change_dir("run folder  ");
+  EXPECT_EQ(kit().error_state(), kErrorNone);
+  EXPECT_TRUE(files_->is_current("Run Folder"));
+
+  kit().change_dir("missing");
+  EXPECT_EQ(kit().error_state(), kErrorNotFound);
+  EXPECT_TRUE(files_->is_current("Run Folder"));
+}
+
+// --- the platform kit alone: rights, the trace file, the message box, long
+// paths, the root window and programs ----------------------------------------
 
 class KitContract : public ::testing::Test {
  protected:
@@ -33,40 +427,9 @@ class KitContract : public ::testing::Test {
     return names;
   }
 
-  test::TempFolder folder_;  // the current folder while a test runs
+  test::TemporaryCurrentFolder folder_;  // the current folder while a test runs
   std::unique_ptr<Kit> kit_;
 };
-
-// --- listing ---------------------------------------------------------------
-
-TEST_F(KitContract, ListingTakesPlainVisibleFilesIgnoringCase) {
-  write_file("a.rzk", "");
-  write_file("B.RZK", "");
-  write_file("c.rzk.bak", "");
-  write_file("c.rz", "");
-  write_file("d.txt", "");
-  fs::create_directory("folder.rzk");
-  write_file(".hidden.rzk", "");
-  test::make_hidden(".hidden.rzk");
-
-  EXPECT_EQ(sorted_listing("*.rzk"), (std::vector<std::string>{"B.RZK", "a.rzk"}));
-  EXPECT_EQ(sorted_listing("*.RZK   "), (std::vector<std::string>{"B.RZK", "a.rzk"}));
-  EXPECT_EQ(sorted_listing("?.Rzk"), (std::vector<std::string>{"B.RZK", "a.rzk"}));
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-}
-
-TEST_F(KitContract, ListingPatternEndingInDotStarAlsoTakesNamesWithoutDot) {
-  write_file("C1X", "");
-  write_file("C1.a", "");
-  write_file("C2.a", "");
-  EXPECT_EQ(sorted_listing("c1*.*"), (std::vector<std::string>{"C1.a", "C1X"}));
-}
-
-TEST_F(KitContract, ListingWithoutMatchIsEmpty) {
-  write_file("a.txt", "");
-  EXPECT_TRUE(kit_->list_files("*.rzk").empty());
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-}
 
 // --- trace file ------------------------------------------------------------
 
@@ -97,7 +460,7 @@ TEST_F(KitContract, TraceFileFallsBackWhenANameIsAFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folders.size());
-    test::TempFolder inner;
+    test::TemporaryCurrentFolder inner;
     for (const std::string& name : c.folders) fs::create_directory(name);
     std::unique_ptr<Kit> kit = make_platform_kit();
     kit->trace_line("x=1");
@@ -128,35 +491,6 @@ TEST_F(KitContract, MessageBoxWithoutTerminalReturnsAtOnce) {
 #endif
 }
 
-// --- file tests ------------------------------------------------------------
-
-TEST_F(KitContract, FileExistsOnlyForAFileIgnoringCase) {
-  write_file("Report.QZK", "");
-  fs::create_directory("dir.qzk");
-  const struct {
-    const char* name;
-    bool exists;
-  } cases[] = {
-      {"Report.QZK", true},   {"report.qzk", true}, {"REPORT.QZK   ", true}, {"dir.qzk", false},
-      {"missing.qzk", false}, {"", false},          {"   ", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(kit_->file_exists(c.name), c.exists) << c.name;
-}
-
-// Every entry counts, where the listing of files passes folders and hidden
-// ones over.
-TEST_F(KitContract, EntryNamesTakeFilesFoldersAndHiddenEntries) {
-  EXPECT_TRUE(kit_->entry_names().empty());
-  write_file("X_PARENT.TXT", "");
-  write_file(".hidden.txt", "");
-  test::make_hidden(".hidden.txt");
-  fs::create_directory("Folder.txt");
-  std::vector<std::string> names = kit_->entry_names();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".hidden.txt", "Folder.txt", "X_PARENT.TXT"}));
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-}
-
 // Read-only is the attribute on Win32, which the system keeps apart from a
 // file that another program holds; on POSIX it is the rights, which do not
 // bind a process with root rights.
@@ -176,226 +510,21 @@ TEST_F(KitContract, ReadOnlyFileIsTheAttributeOrTheRights) {
   EXPECT_FALSE(kit_->read_only_file("missing.txt"));
 }
 
-// --- names in any script ---------------------------------------------------
-
-std::string repeated(std::u8string_view text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += utf8(text);
-  return all;
-}
-
-// Cyrillic, CJK and Latin-1 letters, outside any one ANSI code page of
-// Windows, where the kit's programs (this test among them) carry the
-// manifest that makes UTF-8 their code page. The long path takes more than
-// 259 bytes in UTF-8 but fewer than 259 characters. A name field keeps whole
-// characters.
-TEST_F(KitContract, NamesInAnyScriptStayWhole) {
-  const std::string folder = utf8(u8"Папка 中文 été");
-  const std::string report = utf8(u8"Жаба 模拟 Größte.rzk");
-  fs::create_directory(utf8_path(folder));
-  write_file(utf8_path(folder) / utf8_path(report), "risk report");
-
-  kit_->change_dir(folder);
-  ASSERT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_EQ(kit_->list_files("*.RZK"), std::vector<std::string>{report});
-  EXPECT_EQ(kit_->entry_names(), std::vector<std::string>{report});
-  EXPECT_TRUE(kit_->file_exists(report));
-  const std::string copy = utf8(u8"Копия.rzk");
-  const std::string renamed = utf8(u8"中文.RZK");
-  kit_->copy_file(report, copy);
-  kit_->rename_file(copy, renamed, RenameMode::kNeverReplace);
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{report, renamed}));
-  EXPECT_EQ(read_file(utf8_path(renamed)), "risk report");
-  kit_->delete_files(utf8(u8"中*"));
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_EQ(sorted_listing("*"), std::vector<std::string>{report});
-
-  const std::string long_folder = repeated(u8"ж", 100);
-  const std::string long_name = repeated(u8"ё", 80) + ".rzk";
-  fs::create_directory(utf8_path(long_folder));
-  kit_->copy_file(report, long_folder + "\\" + long_name);
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_EQ(kit_->list_files(long_folder + "\\*.rzk"), std::vector<std::string>{long_name});
-  kit_->delete_files(long_folder + "\\*.rzk");
-  EXPECT_TRUE(fs::is_empty(utf8_path(long_folder)));
-
-  EXPECT_EQ(name_field(report, 6), utf8(u8"Жаба 模"));
-}
-
-// --- rename ----------------------------------------------------------------
-
-// The water model's three reports beside an older risk report of the run and
-// a folder in the way of the third new name.
-void write_water_model_reports() {
-  write_file("REPORT.QZK", "report");
-  write_file("ECORISKC.QZK", "risk");
-  write_file("ecotoxc.qzk", "tox");
-  write_file("run001.rzk", "older risk");
-  fs::create_directory("RUN001.SZK");
-}
-
-TEST_F(KitContract, RenameIgnoresCaseAndNeverReplaces) {
-  write_water_model_reports();
-
-  kit_->rename_file("report.qzk", "RUN001.QZK  ", RenameMode::kNeverReplace);
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_EQ(sorted_listing("*.qzk"),
-            (std::vector<std::string>{"ECORISKC.QZK", "RUN001.QZK", "ecotoxc.qzk"}));
-  EXPECT_EQ(read_file("RUN001.QZK"), "report");
-
-  kit_->rename_file("ECORISKC.QZK", "RUN001.RZK", RenameMode::kNeverReplace);
-  EXPECT_EQ(kit_->error_state(), kErrorExists);
-  EXPECT_EQ(read_file("ECORISKC.QZK"), "risk");
-  EXPECT_EQ(sorted_listing("run001.rzk"), (std::vector<std::string>{"run001.rzk"}));
-  EXPECT_EQ(read_file("run001.rzk"), "older risk");
-
-  kit_->rename_file("ecotoxc.qzk", "RUN001.SZK", RenameMode::kNeverReplace);
-  EXPECT_NE(kit_->error_state(), kErrorNone);
-  EXPECT_EQ(read_file("ecotoxc.qzk"), "tox");
-  EXPECT_TRUE(fs::is_directory("RUN001.SZK"));
-
-  kit_->rename_file("missing.qzk", "RUN002.QZK", RenameMode::kNeverReplace);
-  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
-  EXPECT_FALSE(fs::exists("RUN002.QZK"));
-}
-
-TEST_F(KitContract, RenameInReplaceModeReplacesAFileButNotAFolder) {
-  write_water_model_reports();
-
-  kit_->rename_file("ECORISKC.QZK", "RUN001.RZK", RenameMode::kReplaceFile);
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_FALSE(kit_->file_exists("ECORISKC.QZK"));
-  const std::vector<std::string> risk = sorted_listing("run001.rzk");
-  ASSERT_EQ(risk.size(), 1u);
-  EXPECT_EQ(read_file(risk.front()), "risk");
-
-  kit_->rename_file("ecotoxc.qzk", "run001.szk", RenameMode::kReplaceFile);
-  EXPECT_EQ(kit_->error_state(), kErrorIsFolder);
-  EXPECT_EQ(read_file("ecotoxc.qzk"), "tox");
-  EXPECT_TRUE(fs::is_directory("RUN001.SZK"));
-}
-
-TEST_F(KitContract, RenameToAnotherCaseOfTheSameNameIsNoClash) {
-  write_file("report.qzk", "report");
-  kit_->rename_file("report.qzk", "REPORT.QZK", RenameMode::kNeverReplace);
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  // Windows gives the file the new spelling (wine may keep the old one).
-  const std::vector<std::string> names = kit_->list_files("*.qzk");
-  ASSERT_EQ(names.size(), 1u);
-  EXPECT_EQ(read_file(names.front()), "report");
-}
-
-// --- delete ----------------------------------------------------------------
-
-TEST_F(KitContract, DeleteTakesHiddenFilesAndLeavesFoldersAndOthers) {
-  write_file("a.wrn", "");
-  write_file("B.WRN", "");
-  write_file(".hidden.wrn", "");
-  test::make_hidden(".hidden.wrn");
+// The system refuses to delete a read-only file on Windows; POSIX deletes by
+// the rights on the folder, not on the file.
+TEST_F(KitContract, DeleteOfAReadOnlyFileFollowsThePlatform) {
   write_file("read-only.wrn", "");
   test::make_read_only("read-only.wrn");
-  fs::create_directory("dir.wrn");
-  write_file("dir.wrn/inner.wrn", "");
-  write_file("keep.txt", "");
-
-  kit_->delete_files("*.WRN  ");
-  EXPECT_FALSE(fs::exists("a.wrn"));
-  EXPECT_FALSE(fs::exists("B.WRN"));
-  EXPECT_FALSE(fs::exists(".hidden.wrn"));
-  EXPECT_TRUE(fs::exists("dir.wrn/inner.wrn"));
-  EXPECT_TRUE(fs::exists("keep.txt"));
+  write_file("other.wrn", "");
+  kit_->delete_files("*.wrn");
+  EXPECT_FALSE(fs::exists("other.wrn"));
 #ifdef _WIN32
-  // The system refuses to delete a read-only file; the others still go.
   EXPECT_TRUE(fs::exists("read-only.wrn"));
   EXPECT_EQ(kit_->error_state(), kErrorAccessDenied);
 #else
-  // POSIX deletes by the rights on the folder, not on the file.
   EXPECT_FALSE(fs::exists("read-only.wrn"));
   EXPECT_EQ(kit_->error_state(), kErrorNone);
 #endif
-}
-
-TEST_F(KitContract, DeleteByNameIgnoresCaseAndNoMatchIsRecorded) {
-  write_file("report.QZK", "");
-  write_file("other.qzk", "");
-  kit_->delete_files("REPORT.qzk");
-  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-
-  kit_->delete_files("*.err");
-  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
-  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
-}
-
-// The spared files are those that the listing of the spared pattern takes,
-// whatever the platform's finer matching (Windows also matches a file's
-// short name, so "*.PDY" can take "C1 long name.pdyz"), plus hidden ones.
-TEST_F(KitContract, DeleteSparesWhatTheSparedPatternMatches) {
-  for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY"}) {
-    write_file(name, "");
-  }
-  write_file("C1h.out", "");
-  test::make_hidden("C1h.out");
-  const std::vector<std::string> spared = sorted_listing("*.PDY");
-  ASSERT_GE(spared.size(), 3u);
-
-  kit_->delete_files("C1*.*  ", "*.PDY  ");
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_EQ(sorted_listing("*"), spared);
-  EXPECT_FALSE(fs::exists("C1h.out"));
-
-  kit_->delete_files("C1*.*", "*.PDY");
-  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
-  EXPECT_EQ(sorted_listing("*"), spared);
-}
-
-// --- copy ------------------------------------------------------------------
-
-TEST_F(KitContract, CopyReplacesATargetOfAnyCase) {
-  fs::create_directory("progs");
-  write_file("progs/VELMO.EXE", "new program");
-  write_file("velmo.exe", "old program");
-
-  kit_->copy_file("PROGS\\velmo.exe  ", "VELMO.exe  ");
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  const std::vector<std::string> copies = sorted_listing("velmo.exe");
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(read_file(copies.front()), "new program");
-  EXPECT_EQ(read_file("progs/VELMO.EXE"), "new program");
-}
-
-TEST_F(KitContract, CopyOntoTheSameFileLeavesItIntact) {
-  write_file("data.daf", "precious");
-  kit_->copy_file("data.daf", "data.daf");
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  for (const char* other_spelling : {"DATA.DAF", ".\\data.daf", "./Data.daf"}) {
-    SCOPED_TRACE(other_spelling);
-    std::unique_ptr<Kit> kit = make_platform_kit();
-    kit->copy_file("data.daf", other_spelling);
-    EXPECT_EQ(kit->error_state(), kErrorSameFile);
-    EXPECT_EQ(read_file("data.daf"), "precious");
-    EXPECT_EQ(kit->list_files("*.daf"), (std::vector<std::string>{"data.daf"}));
-  }
-}
-
-TEST_F(KitContract, FailedCopyLeavesTheTargetAsItWas) {
-  write_file("target.daf", "kept");
-  fs::create_directory("folder.daf");
-  write_file("source.daf", "new");
-
-  kit_->copy_file("missing.daf", "target.daf");
-  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
-  EXPECT_EQ(read_file("target.daf"), "kept");
-
-  kit_->copy_file("source.daf", "no-such-folder\\target.daf");
-  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
-
-  std::unique_ptr<Kit> kit = make_platform_kit();
-  kit->copy_file("source.daf", "folder.daf");
-  EXPECT_NE(kit->error_state(), kErrorNone);
-  EXPECT_TRUE(fs::is_directory("folder.daf"));
-  EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"source.daf", "target.daf"}));
 }
 
 TEST_F(KitContract, PathLongerThanThePlatformTakesFailsCleanly) {
@@ -405,19 +534,6 @@ TEST_F(KitContract, PathLongerThanThePlatformTakesFailsCleanly) {
   EXPECT_EQ(kit_->error_state(), kErrorNameTooLong);
   EXPECT_FALSE(kit_->file_exists(long_name));
   EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"a.txt"}));
-}
-
-// --- current folder --------------------------------------------------------
-
-TEST_F(KitContract, ChangeDirIgnoresCaseAndAFailureKeepsTheFolder) {
-  fs::create_directory("Run Folder");
-  kit_->change_dir("run folder  ");
-  EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path() / "Run Folder"));
-
-  kit_->change_dir("missing");
-  EXPECT_EQ(kit_->error_state(), kErrorNotFound);
-  EXPECT_TRUE(fs::equivalent(fs::current_path(), folder_.path() / "Run Folder"));
 }
 
 // --- root window and arguments ---------------------------------------------

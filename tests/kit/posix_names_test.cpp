@@ -83,7 +83,7 @@ TEST_F(DriveSetting, DefaultDriveCIsBelowHome) {
 }
 
 TEST(ResolveIgnoringCase, FindsEachPartAndPrefersAnExactMatch) {
-  const test::TempFolder folder;
+  const test::TemporaryCurrentFolder folder;
   fs::create_directories("Run/Sub");
   test::write_file("Run/Sub/File.TXT", "");
   test::write_file("Run/a.txt", "");

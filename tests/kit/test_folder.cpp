@@ -24,12 +24,12 @@ fs::path new_temporary_folder(std::string_view prefix) {
   }
 }
 
-TempFolder::TempFolder()
+TemporaryCurrentFolder::TemporaryCurrentFolder()
     : previous_(fs::current_path()), path_(new_temporary_folder("torva-kit-")) {
   fs::current_path(path_);
 }
 
-TempFolder::~TempFolder() {
+TemporaryCurrentFolder::~TemporaryCurrentFolder() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
   for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {

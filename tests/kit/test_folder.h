@@ -15,12 +15,12 @@ std::filesystem::path new_temporary_folder(std::string_view prefix);
 // A new empty folder that is the current folder for the object's lifetime;
 // the folder that was current before comes back and the folder is removed
 // with everything in it (read-only files included) at the end.
-class TempFolder {
+class TemporaryCurrentFolder {
  public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  TemporaryCurrentFolder();
+  ~TemporaryCurrentFolder();
+  TemporaryCurrentFolder(const TemporaryCurrentFolder&) = delete;
+  TemporaryCurrentFolder& operator=(const TemporaryCurrentFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
 

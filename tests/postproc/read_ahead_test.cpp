@@ -17,7 +17,7 @@ namespace torva::postproc {
 namespace {
 
 namespace fs = std::filesystem;
-using kit::test::TempFolder;
+using kit::test::TemporaryCurrentFolder;
 using kit::test::write_file;
 using test::count_marker;
 using test::coverage;
@@ -38,7 +38,7 @@ void let_workers_run() { std::this_thread::sleep_for(std::chrono::milliseconds(5
 // Whatever the number of workers, each plan is the one made in turn: every
 // outcome of the reading, in listing order, a missing name included.
 TEST(ReadAhead, PlansEqualThoseMadeInTurn) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   const std::vector<std::pair<std::string, std::string>> files = {
       {"a.rzk", chemicals(1, 3)},          {"b.rzk", chemicals(3, 12)},
       {"c.rzk", chemicals(1, 3, 1)},        // last row missing
@@ -70,7 +70,7 @@ TEST(ReadAhead, PlansEqualThoseMadeInTurn) {
 // before its turn, is read again in its turn, whatever its name's script.
 // Taking fewer plans than there are names leaves the workers to stop.
 TEST(ReadAhead, ChangesBeforeTheTurnShow) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   const std::string changed = reinterpret_cast<const char*>(u8"ж 中 é.rzk");
   const std::vector<std::string> names = {"a.rzk", "b.rzk", changed, "d.rzk"};
   for (const std::string& name : names) write_file(kit::file_path(name), chemicals(1, 12));
@@ -91,7 +91,7 @@ TEST(ReadAhead, ChangesBeforeTheTurnShow) {
 // with the time of writing set back, leaves no mark on the file: a risk
 // report with more than one name is always read again in its turn.
 TEST(ReadAhead, RiskReportWithAnotherNameIsReadInItsTurn) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", chemicals(1, 12));
   write_file("b.rzk", chemicals(1, 12));
   fs::create_hard_link("b.rzk", "other name");

@@ -12,7 +12,7 @@
 namespace torva::postproc {
 namespace {
 
-using kit::test::TempFolder;
+using kit::test::TemporaryCurrentFolder;
 using kit::test::write_file;
 using test::count_marker;
 using test::coverage;
@@ -91,7 +91,7 @@ TEST(RiskReportReader, MarkerScan) {
        Kind::kOk, 2, 1},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
+    TemporaryCurrentFolder folder;
     const Read r = read(c.text);
     EXPECT_EQ(r.kind, c.kind) << c.what << ": " << r.message;
     EXPECT_EQ(r.tables->chemical_count, c.chemicals) << c.what;
@@ -101,7 +101,7 @@ TEST(RiskReportReader, MarkerScan) {
 }
 
 TEST(RiskReportReader, StoresEachGroupInItsColumn) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   const Read r = read(count_marker(3) + coverage("1961", "1962") + data_marker(3) + rows(1, 2, 42) +
                       "trailing lines are not read\n");
   ASSERT_EQ(r.kind, Kind::kOk) << r.message;
@@ -160,7 +160,7 @@ TEST(RiskReportReader, Failures) {
        Kind::kOk, false, true, ""},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
+    TemporaryCurrentFolder folder;
     const Read r = read(c.text);
     EXPECT_EQ(r.kind, c.kind) << c.what;
     EXPECT_EQ(r.row_failed, c.row_failed) << c.what;
@@ -170,7 +170,7 @@ TEST(RiskReportReader, Failures) {
 }
 
 TEST(RiskReportReader, MissingLastRowKeepsClearedCellsAndEntersTheSum) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   const Read r = read(coverage("1961", "1963") + data_marker(1) + rows(1, 2, 14));
   ASSERT_EQ(r.kind, Kind::kOk);
   EXPECT_EQ(r.tables->cell(0, kPeakWater, 2).value, 0.0f);
@@ -179,7 +179,7 @@ TEST(RiskReportReader, MissingLastRowKeepsClearedCellsAndEntersTheSum) {
 }
 
 TEST(RiskReportReader, OpeningClearsWhatAnEarlierReportLeft) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   RiskTables tables;
   tables.cell(2, kPeakWater, 59).value = 5.0f;
   tables.chemical_count = 3;
@@ -192,7 +192,7 @@ TEST(RiskReportReader, OpeningClearsWhatAnEarlierReportLeft) {
 }
 
 TEST(RiskReportReader, MissingFileIsNotCreated) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   RiskTables tables;
   tables.chemical_count = 2;
   std::string bytes;

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kit::test::read_file;
-using kit::test::TempFolder;
+using kit::test::TemporaryCurrentFolder;
 using kit::test::write_file;
 using test::count_marker;
 using test::coverage;
@@ -101,7 +101,7 @@ std::size_t line_count(const std::string& file) {
 }
 
 TEST(RunLoop, NoRiskReportWritesNothing) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   fs::create_directory("folder.rzk");
   write_file(".hidden.rzk", one_chemical(3));
   const RunResult r = run();
@@ -170,7 +170,7 @@ TEST(RunLoop, ExitStatusAndErrorBox) {
       {"year count 0: 19 lines, row 1 of cleared tables", {data_marker(1)}, 0, false, {19}, ""},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
+    TemporaryCurrentFolder folder;
     for (std::size_t k = 0; k < c.reports.size(); ++k) {
       write_file(std::string(1, static_cast<char>('a' + k)) + ".rzk", c.reports[k]);
     }
@@ -189,7 +189,7 @@ TEST(RunLoop, ExitStatusAndErrorBox) {
 }
 
 TEST(RunLoop, ErrorBoxTexts) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", one_chemical(3, 1));
   const RunResult r = run();
   ASSERT_EQ(r.boxes.size(), 1u);
@@ -202,7 +202,7 @@ TEST(RunLoop, ErrorBoxTexts) {
 }
 
 TEST(RunLoop, ListedReportThatIsGoneIsNotCreated) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("b.rzk", one_chemical(1));
   ObservedKit kit;
   kit.listing =
@@ -217,7 +217,7 @@ TEST(RunLoop, ListedReportThatIsGoneIsNotCreated) {
 // A report stream stays connected across risk reports: a two-chemical report
 // followed by a one-chemical one leaves the first degradate report complete.
 TEST(RunLoop, StreamsAcrossRiskReports) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", two_chemicals(2));
   write_file("b.rzk", one_chemical(1));
   write_file("b_degradate1.txt", "stale");
@@ -232,7 +232,7 @@ TEST(RunLoop, StreamsAcrossRiskReports) {
 // their names: the second risk report's lines follow the first one's in the
 // same files.
 TEST(RunLoop, NamesDifferingOnlyInCaseShareTheirReports) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("ab.rzk", one_chemical(1));
   write_file("AB.rzk", one_chemical(2));
   if (std::distance(fs::directory_iterator("."), fs::directory_iterator()) != 2) {
@@ -249,7 +249,7 @@ TEST(RunLoop, NamesDifferingOnlyInCaseShareTheirReports) {
 // A report kept from an earlier run under another letter case is the report
 // that a new run replaces; no second file appears beside it.
 TEST(RunLoop, KeptReportInAnotherCaseIsReplaced) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("x.rzk", two_chemicals(1));
   write_file("X_PARENT.TXT", "stale");
   write_file("x_Degradate1.TXT", "stale");
@@ -265,7 +265,7 @@ TEST(RunLoop, KeptReportInAnotherCaseIsReplaced) {
 }
 
 TEST(RunLoop, ReportThatCannotBeOpenedEndsTheRun) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", two_chemicals(1));
   write_file("b.rzk", one_chemical(1));
   fs::create_directory("a_degradate1.txt");
@@ -280,7 +280,7 @@ TEST(RunLoop, ReportThatCannotBeOpenedEndsTheRun) {
 
 // Of the reports that cannot be opened, a read-only one stops the program.
 TEST(RunLoop, ReadOnlyReportThatCannotBeOpenedStopsWithStatus2) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", one_chemical(1));
   write_file("b.rzk", one_chemical(1));
   fs::create_directory("a_parent.txt");
@@ -295,7 +295,7 @@ TEST(RunLoop, ReadOnlyReportThatCannotBeOpenedStopsWithStatus2) {
 
 #ifndef _WIN32
 TEST(RunLoop, WriteFailureStopsWithStatus2) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", one_chemical(1));
   fs::create_symlink("/dev/full", "a_parent.txt");
   const RunResult r = run();
@@ -308,7 +308,7 @@ TEST(RunLoop, WriteFailureStopsWithStatus2) {
 // report (here through a symbolic link) is what that risk report holds when
 // it is read.
 TEST(RunLoop, RiskReportWrittenByAnEarlierReportIsReadAsWritten) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", one_chemical(3));
   write_file("b.rzk", one_chemical(3));
   fs::create_symlink("b.rzk", "a_parent.txt");
@@ -321,7 +321,7 @@ TEST(RunLoop, RiskReportWrittenByAnEarlierReportIsReadAsWritten) {
 #endif
 
 TEST(RunLoop, TraceLinesOnlyFromTenYears) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", one_chemical(9));
   EXPECT_EQ(run().status, kExitDone);
   EXPECT_FALSE(fs::exists("debug"));

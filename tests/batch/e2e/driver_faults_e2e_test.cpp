@@ -73,7 +73,7 @@ class DriverFaults : public ::testing::Test {
     return lines;
   }
 
-  TemporaryFolder temp_;
+  TemporaryFolderNotEntered temp_;
   int folders_ = 0;
 };
 

@@ -109,11 +109,12 @@ std::string utf8_text(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-TemporaryFolder::TemporaryFolder() : path_(kit::test::new_temporary_folder("torva-e2e-")) {}
+TemporaryFolderNotEntered::TemporaryFolderNotEntered()
+    : path_(kit::test::new_temporary_folder("torva-e2e-")) {}
 
-TemporaryFolder::~TemporaryFolder() { remove_folder(path_); }
+TemporaryFolderNotEntered::~TemporaryFolderNotEntered() { remove_folder(path_); }
 
-fs::path TemporaryFolder::folder(std::string_view name) const {
+fs::path TemporaryFolderNotEntered::folder(std::string_view name) const {
   const fs::path path = path_ / name;
   fs::create_directory(path);
   return path;
@@ -158,7 +159,7 @@ std::map<std::string, std::string> concentration_reports(const fs::path& folder)
 }
 
 std::map<std::string, std::string> kaldo_reports_for(const fs::path& run_folder,
-                                                     const TemporaryFolder& scratch) {
+                                                     const TemporaryFolderNotEntered& scratch) {
   static int references_made = 0;
   const fs::path folder = scratch.folder("kaldo reference " + std::to_string(++references_made));
   for (const auto& entry : fs::directory_iterator(run_folder)) {
@@ -171,7 +172,7 @@ std::map<std::string, std::string> kaldo_reports_for(const fs::path& run_folder,
 }
 
 void make_risk_report(const fs::path& folder, std::string_view run_name,
-                      const TemporaryFolder& scratch) {
+                      const TemporaryFolderNotEntered& scratch) {
   const std::string name(run_name);
   const fs::path work = scratch.folder("risk report " + std::to_string(++risk_reports_made));
   if (!run_to_end(water_model_program(), {name + ".vlq", name + ".tqv"}, work, 60s)) {

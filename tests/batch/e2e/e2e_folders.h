@@ -47,13 +47,14 @@ class InstallFolder {
 };
 
 // A new folder under the system's temporary folder, in its canonical form,
-// removed with everything in it at the end.
-class TemporaryFolder {
+// removed with everything in it at the end. The current folder stays as it
+// was (TemporaryCurrentFolder of the kit's tests is entered).
+class TemporaryFolderNotEntered {
  public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  TemporaryFolderNotEntered();
+  ~TemporaryFolderNotEntered();
+  TemporaryFolderNotEntered(const TemporaryFolderNotEntered&) = delete;
+  TemporaryFolderNotEntered& operator=(const TemporaryFolderNotEntered&) = delete;
 
   const fs::path& path() const { return path_; }
   // A new subfolder of that name.
@@ -92,12 +93,12 @@ std::map<std::string, std::string> concentration_reports(const fs::path& folder)
 // case) of the run folder: they are copied to a new folder of the scratch
 // folder and `kaldo` runs there.
 std::map<std::string, std::string> kaldo_reports_for(const fs::path& run_folder,
-                                                     const TemporaryFolder& scratch);
+                                                     const TemporaryFolderNotEntered& scratch);
 
 // Writes the water model's risk report for this run name into the folder,
 // under the name "<name>.RZK": the water-model stand-in makes it in a new
 // folder of the scratch folder.
 void make_risk_report(const fs::path& folder, std::string_view run_name,
-                      const TemporaryFolder& scratch);
+                      const TemporaryFolderNotEntered& scratch);
 
 }  // namespace torva::batch::e2e

@@ -78,7 +78,7 @@ class KaldoFaults : public ::testing::Test {
     return exit_status_of_run(kaldo_program(), {}, folder, 60s, stderr_file());
   }
 
-  TemporaryFolder temp_;
+  TemporaryFolderNotEntered temp_;
   fs::path sources_;
   int folders_ = 0;
 };

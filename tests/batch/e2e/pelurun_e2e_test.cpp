@@ -40,7 +40,7 @@ class PelurunEndToEnd : public ::testing::Test {
   }
 
   InstallFolder install_;
-  TemporaryFolder temp_;
+  TemporaryFolderNotEntered temp_;
 };
 
 // The run folder's blanks split the tools' folder argument into words; an

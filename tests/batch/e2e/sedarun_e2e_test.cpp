@@ -48,7 +48,7 @@ class SedarunEndToEnd : public ::testing::Test {
   }
 
   InstallFolder install_;
-  TemporaryFolder temp_;
+  TemporaryFolderNotEntered temp_;
 };
 
 // Inputs with blanks and shell metacharacters, in a run folder named with

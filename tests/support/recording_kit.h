@@ -5,14 +5,18 @@
 // The file system holds files (with their content) and folders, each known by
 // its path. Paths are compared without regard to letter case, an exact match
 // preferred; "/" and "\" both separate folders, repeated separators count as
-// one and a final one is ignored. A path without a drive ("X:") or a leading
+// one, a final one is ignored and a "." between separators names the folder
+// it stands in. A path without a drive ("X:") or a leading
 // separator is taken from the current folder, and an empty path names the
 // current folder; current_folder() is empty while the start folder is
 // current. The test's own calls below take paths the same way. The search order
 // of a folder is the order in which its entries were added (a renamed or
 // replaced entry keeps its place). Patterns: '*' any run of characters, '?'
 // one character, letter case ignored; one ending in ".*" also matches names
-// without a dot.
+// without a dot; a pattern may begin with a folder part.
+//
+// Every name loses its trailing blanks, as in the real kits; a failure
+// records the code of kit.h that a real kit records for it.
 //
 // A program "starts" when a handler is registered for its name; the handler
 // runs inside run_command and may change the file system (write a report, say).
@@ -41,12 +45,6 @@ struct Call {
 };
 void PrintTo(const Call& call, std::ostream* out);
 
-// Error codes that the fake records in the kit's error state.
-inline constexpr int kFakeNotFound = 2;       // a missing file, folder or program
-inline constexpr int kFakeNotAllowed = 5;     // a folder where a file is needed, a copy onto itself
-inline constexpr int kFakeExists = 183;       // a rename onto an existing name
-inline constexpr int kFakeRootWindow = 1400;  // the root window could not be created
-
 class RecordingKit final : public Kit {
  public:
   using ProgramHandler = std::function<void(RecordingKit& kit, std::string_view command_line)>;
@@ -72,6 +70,8 @@ class RecordingKit final : public Kit {
   // Arguments 1, 2, ... of the command line.
   void set_arguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
   void set_root_window_fails() { root_window_fails_ = true; }
+  // The error state back to kErrorNone, as in a kit just made.
+  void clear_error_state() { record_error(kErrorNone); }
   // Adds a folder, and its missing parents.
   void add_folder(std::string_view path);
   // Adds a file, and its missing parent folders; an entry of exactly this
@@ -84,7 +84,6 @@ class RecordingKit final : public Kit {
 
   // --- Inspection by the test (not recorded) ---
   const std::vector<Call>& calls() const { return calls_; }
-  void clear_calls() { calls_.clear(); }
   // The current folder, as the path the last successful change_dir gave.
   const std::string& current_folder() const { return current_; }
   bool has_file(std::string_view path) const;
@@ -111,7 +110,8 @@ class RecordingKit final : public Kit {
   // The entry of this resolved path: an exact match, else the first that
   // differs only in letter case; -1 when none.
   int find(std::string_view normalised) const;
-  // The entries of the current folder matching a name pattern, in search order.
+  // The entries matching a name pattern, of the pattern's folder part or the
+  // current folder, in search order.
   std::vector<int> matches_here(std::string_view pattern) const;
 
   std::vector<Call> calls_;

@@ -1,20 +1,25 @@
-#include "kit/recording_kit.h"
+#include "tests/support/recording_kit.h"
 
 #include <cstddef>
 #include <string>
 #include <utility>
 
 #include "kit/name_pattern.h"
+#include "kit/trailing_blanks.h"
 
 namespace torva::kit {
 namespace {
 
-// One separator kind, no repeated or final separators.
+// One separator kind, no repeated or final separators, no "." folders.
 std::string normalise(std::string_view path) {
   std::string out;
-  for (char c : path) {
+  for (char c : without_trailing_blanks(path)) {
     if (c == '/') c = '\\';
     if (c == '\\' && !out.empty() && out.back() == '\\') continue;
+    if (c == '\\' && (out == "." || out.ends_with("\\."))) {
+      out.pop_back();
+      continue;
+    }
     out += c;
   }
   if (out.size() > 1 && out.back() == '\\') out.pop_back();
@@ -64,7 +69,7 @@ void RecordingKit::initialise() { record("initialise"); }
 
 bool RecordingKit::open_root_window(std::string_view title) {
   record("open_root_window", {std::string(title)});
-  if (root_window_fails_) record_error(kFakeRootWindow);
+  if (root_window_fails_) record_error(kErrorNoWindow);
   return !root_window_fails_;
 }
 
@@ -87,14 +92,16 @@ std::vector<std::string> RecordingKit::list_files(std::string_view pattern) {
 
 void RecordingKit::copy_file(std::string_view from, std::string_view to) {
   record("copy_file", {std::string(from), std::string(to)});
+  if (without_trailing_blanks(from) == without_trailing_blanks(to)) return;
   const int source = find(resolve(from));
   const std::string target_path = resolve(to);
   const int target = find(target_path);
   if (source < 0 || !folder_at(parent_of(target_path))) {
-    record_error(kFakeNotFound);
-  } else if (entries_[source].folder || source == target ||
-             (target >= 0 && entries_[target].folder)) {
-    record_error(kFakeNotAllowed);
+    record_error(kErrorNotFound);
+  } else if (entries_[source].folder || (target >= 0 && entries_[target].folder)) {
+    record_error(kErrorIsFolder);
+  } else if (source == target) {
+    record_error(kErrorSameFile);
   } else if (target >= 0) {
     entries_[target].content = entries_[source].content;
   } else {
@@ -105,8 +112,8 @@ void RecordingKit::copy_file(std::string_view from, std::string_view to) {
 void RecordingKit::change_dir(std::string_view path) {
   record("change_dir", {std::string(path)});
   const std::string resolved = resolve(path);
-  if (path.empty() || !folder_at(resolved)) {
-    record_error(kFakeNotFound);
+  if (without_trailing_blanks(path).empty() || !folder_at(resolved)) {
+    record_error(kErrorNotFound);
     return;
   }
   current_ = resolved;
@@ -114,7 +121,9 @@ void RecordingKit::change_dir(std::string_view path) {
 
 void RecordingKit::run_command(std::string_view command_line, unsigned flags) {
   record("run_command", {std::string(command_line), std::to_string(flags)});
-  const std::string program = with_extension(first_word(command_line));
+  const std::string word = first_word(command_line);
+  if (word.empty()) return;
+  const std::string program = with_extension(word);
   for (const auto& [name, handler] : programs_) {
     if (same_name_ignoring_case(name, program)) {
       const ProgramHandler run = handler;  // the handler may register programs
@@ -122,25 +131,26 @@ void RecordingKit::run_command(std::string_view command_line, unsigned flags) {
       return;
     }
   }
-  record_error(kFakeNotFound);
+  record_error(kErrorNotFound);
 }
 
 void RecordingKit::delete_files(std::string_view pattern, std::string_view spared) {
   std::vector<std::string> args{std::string(pattern)};
   if (!spared.empty()) args.emplace_back(spared);
   record("delete_files", std::move(args));
+  spared = without_trailing_blanks(spared);
   std::vector<int> doomed;
   for (int i : matches_here(pattern)) {
     const bool spare = !spared.empty() && name_matches(spared, name_of(entries_[i].path));
     if (!entries_[i].folder && !spare) doomed.push_back(i);
   }
-  if (doomed.empty()) record_error(kFakeNotFound);
+  if (doomed.empty()) record_error(kErrorNotFound);
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) entries_.erase(entries_.begin() + *it);
 }
 
 bool RecordingKit::file_exists(std::string_view name) {
   record("file_exists", {std::string(name)});
-  if (name.empty()) return false;
+  if (without_trailing_blanks(name).empty()) return false;
   const int i = find(resolve(name));
   return i >= 0 && !entries_[i].folder;
 }
@@ -161,18 +171,15 @@ bool RecordingKit::read_only_file(std::string_view name) {
 void RecordingKit::rename_file(std::string_view from, std::string_view to, RenameMode mode) {
   record("rename_file", {std::string(from), std::string(to),
                          mode == RenameMode::kNeverReplace ? "never_replace" : "replace_file"});
-  const int source = from.empty() ? -1 : find(resolve(from));
-  if (source < 0 || to.empty() || entries_[source].folder) {
-    record_error(kFakeNotFound);
-    return;
-  }
+  if (without_trailing_blanks(from).empty() || without_trailing_blanks(to).empty()) return;
+  const int source = find(resolve(from));
+  if (source < 0) return record_error(kErrorNotFound);
+  if (entries_[source].folder) return record_error(kErrorIsFolder);
   const std::string target_path = resolve(to);
   const int target = find(target_path);
   if (target >= 0 && target != source) {
-    if (entries_[target].folder || mode == RenameMode::kNeverReplace) {
-      record_error(kFakeExists);
-      return;
-    }
+    if (mode == RenameMode::kNeverReplace) return record_error(kErrorExists);
+    if (entries_[target].folder) return record_error(kErrorIsFolder);
     entries_.erase(entries_.begin() + target);
   }
   const int moved = (target >= 0 && target < source) ? source - 1 : source;
@@ -263,11 +270,15 @@ int RecordingKit::find(std::string_view normalised) const {
 }
 
 std::vector<int> RecordingKit::matches_here(std::string_view pattern) const {
+  if (without_trailing_blanks(pattern).empty()) return {};
+  const std::string resolved = resolve(pattern);
+  const std::string_view folder = parent_of(resolved);
+  const std::string_view name_pattern = name_of(resolved);
   std::vector<int> found;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const std::string_view path = entries_[i].path;
-    if (same_name_ignoring_case(parent_of(path), current_) &&
-        name_matches(pattern, name_of(path))) {
+    if (same_name_ignoring_case(parent_of(path), folder) &&
+        name_matches(name_pattern, name_of(path))) {
       found.push_back(static_cast<int>(i));
     }
   }

@@ -1,6 +1,6 @@
 // The fake's file system and program start stand in for the real layer in the
 // drivers' tests, so its rules are checked here.
-#include "kit/recording_kit.h"
+#include "tests/support/recording_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(RecordingKit, RenameNeverReplacesUnlessAskedAndNeverOntoAFolder) {
   kit.add_file("ecotoxc.qzk");
 
   kit.rename_file("ECORISKC.QZK", "ABC.RZK", RenameMode::kNeverReplace);
-  EXPECT_EQ(kit.error_state(), kFakeExists);
+  EXPECT_EQ(kit.error_state(), kErrorExists);
   EXPECT_EQ(kit.content("abc.RZK"), "old");
 
   kit.rename_file("ECORISKC.QZK", "ABC.RZK", RenameMode::kReplaceFile);
@@ -57,7 +57,7 @@ TEST(RecordingKit, DeleteByPatternTakesHiddenFilesButNeverFolders) {
   EXPECT_TRUE(kit.has_folder("C1dir"));
   EXPECT_EQ(kit.error_state(), 0);
   kit.delete_files("*.err");
-  EXPECT_EQ(kit.error_state(), kFakeNotFound);
+  EXPECT_EQ(kit.error_state(), kErrorNotFound);
 }
 
 TEST(RecordingKit, DeleteSparesTheFilesOfTheSparedPattern) {
@@ -69,7 +69,7 @@ TEST(RecordingKit, DeleteSparesTheFilesOfTheSparedPattern) {
   EXPECT_EQ(kit.error_state(), 0);
   kit.delete_files("C2*.*", "*.PDY");  // spared files alone: nothing to delete
   EXPECT_EQ(kit.files_in(""), (Names{"C1a.PDY", "C2a.pdy", "C1h.pdy"}));
-  EXPECT_EQ(kit.error_state(), kFakeNotFound);
+  EXPECT_EQ(kit.error_state(), kErrorNotFound);
   EXPECT_EQ(kit.calls().back(), (Call{"delete_files", {"C2*.*", "*.PDY"}}));
 }
 
@@ -94,11 +94,11 @@ TEST(RecordingKit, CopyReplacesButNeverOntoItselfNorIntoAMissingFolder) {
   EXPECT_EQ(kit.files_in("run"), (Names{"velmo.exe"}));
 
   kit.copy_file("C:\\TORVA\\PROGS\\VELMO.EXE", "c:/torva/progs/velmo.exe");
-  EXPECT_EQ(kit.error_state(), kFakeNotAllowed);
+  EXPECT_EQ(kit.error_state(), kErrorSameFile);
   EXPECT_EQ(kit.content("C:\\TORVA\\PROGS\\VELMO.EXE"), "model");
 
   kit.copy_file("C:\\TORVA\\PROGS\\VELMO.EXE", "nowhere\\VELMO.exe");
-  EXPECT_EQ(kit.error_state(), kFakeNotFound);
+  EXPECT_EQ(kit.error_state(), kErrorNotFound);
   EXPECT_FALSE(kit.has_file("nowhere\\VELMO.exe"));
 }
 
@@ -119,7 +119,7 @@ TEST(RecordingKit, ProgramsRunTheirHandlerInTheCurrentFolder) {
   EXPECT_EQ(seen, Names{"velmo.EXE ABC.vlq ABC.tqv"});
   EXPECT_EQ(kit.files_in(""), Names{"REPORT.QZK"});  // "" is the current folder
   EXPECT_TRUE(kit.has_file("report.qzk"));
-  EXPECT_EQ(kit.error_state(), kFakeNotFound);  // SOLVARN has no handler
+  EXPECT_EQ(kit.error_state(), kErrorNotFound);  // SOLVARN has no handler
   EXPECT_EQ(kit.calls().back(), (Call{"run_command", {"SOLVARN.EXE", "3"}}));
 }
 
