@@ -233,7 +233,10 @@ TEST_F(KaldoInTurn, NoThreadCanBeStarted) {
   if (!can_drop_to_nobody()) GTEST_SKIP() << "needs root, setpriv and prlimit to run as nobody";
   const fs::path folder = new_run_folder();
   std::vector<std::string> words = as_nobody();
-  words.insert(words.end(), {kPrlimit, "--nproc=1", "--", kaldo_program().string()});
+  words.insert(words.end(), {kPrlimit, "--nproc=1", "--"});
+  // LeakSanitizer's check at the end needs a thread of its own.
+  if (kAddressSanitizer) words.insert(words.end(), {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0"});
+  words.push_back(kaldo_program().string());
   EXPECT_EQ(exit_status_of_run(kSetpriv, words, folder, 60s, stderr_file()), 0);
   EXPECT_EQ(diagnostics_text(stderr_file()), "");
   EXPECT_EQ(report_difference(concentration_reports(folder), clean_reports(folder)), "");
