@@ -50,7 +50,8 @@ class RiskReportReader {
   // the year count and the sum and reads from it from then on. kEndOfRun
   // (with a message) when the file could not be opened. The file must
   // outlive the reader. Once `cancelled` (when given) is set, by any thread,
-  // the file reads as failed.
+  // the file reads as failed. The steps below end the run (kEndOfRun, with a
+  // message) when the file cannot be read on.
   ReaderStep open(kit::InputFile& file, const std::atomic<bool>* cancelled = nullptr);
 
   // Scans the header lines up to the data marker and the line after it.
@@ -66,8 +67,6 @@ class RiskReportReader {
   // ends the run (no message: the error box follows). For two or three
   // chemicals either one is a stop.
   ReaderStep read_rows(bool& row_failed);
-  // Every step ends the run (kEndOfRun, with a message) when the file cannot
-  // be read on.
 
   // True when the file could not be opened or read, or the reading was
   // cancelled: what the steps gave depends on more than the file's content.

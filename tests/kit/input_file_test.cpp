@@ -3,6 +3,12 @@
 #include <cerrno>
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include "kit/input_file.h"
 #include "tests/kit/test_folder.h"
 
@@ -69,6 +75,39 @@ TEST(FileStamp, FromTheOpenFile) {
   EXPECT_EQ(missing.error(), ENOENT);
   EXPECT_FALSE(missing.stamp().has_value());
 }
+
+#ifdef _WIN32
+// Shared as fopen "rb" shares a file: one that another program holds to
+// itself cannot be opened (EACCES, as fopen said), and one opened so may not
+// be deleted meanwhile; opened out of the way, it may.
+TEST(InputFile, SharingOnWindows) {
+  test::TempFolder folder;
+  test::write_file("a.txt", "one");
+  const HANDLE held = CreateFileW(L"a.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const InputFile blocked = InputFile::open("a.txt", InputFile::Open::kLikeFopen);
+  EXPECT_FALSE(blocked.is_open());
+  EXPECT_EQ(blocked.error(), EACCES);
+  CloseHandle(held);
+  {
+    const InputFile file = InputFile::open("a.txt", InputFile::Open::kLikeFopen);
+    ASSERT_TRUE(file.is_open());
+    EXPECT_FALSE(DeleteFileW(L"a.txt"));
+  }
+  const InputFile file = InputFile::open("a.txt", InputFile::Open::kOutOfTheWay);
+  ASSERT_TRUE(file.is_open());
+  EXPECT_TRUE(DeleteFileW(L"a.txt"));
+}
+#else
+// Out of the way, a named pipe is not waited for and is no file to read.
+TEST(InputFile, NamedPipeIsNotWaitedFor) {
+  test::TempFolder folder;
+  ASSERT_EQ(mkfifo("pipe.rzk", 0600), 0);
+  const InputFile file = InputFile::open("pipe.rzk", InputFile::Open::kOutOfTheWay);
+  EXPECT_FALSE(file.is_open());
+  EXPECT_NE(file.error(), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace torva::kit
