@@ -90,7 +90,8 @@ bool held_at_pipe_with_workers_idle(std::intptr_t pid) {
     bool at_pipe = false;
     bool all_asleep = threads.size() > 1;
     for (const ThreadState& t : threads) {
-      at_pipe = at_pipe || t.waits_in == "wait_for_partner";
+      at_pipe = at_pipe || t.waits_in == "wait_for_partner" || t.waits_in == "fifo_open" ||
+                t.waits_in == "pipe_wait";
       all_asleep = all_asleep && t.state == 'S';
     }
     calm_looks = at_pipe && all_asleep ? calm_looks + 1 : 0;
