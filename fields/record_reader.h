@@ -80,9 +80,9 @@ struct DataGroup {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Up to buffer.size() bytes (at least 1) into the buffer; the number
-  // given, 0 only at the end. A source that fails ends there; its owner
-  // tells why.
+  // Up to buffer.size() bytes into the buffer, which is never empty; the
+  // number given, 0 only at the end. A source that fails ends there; its
+  // owner tells why.
   virtual std::size_t read(std::span<char> buffer) = 0;
 };
 
