@@ -1,6 +1,8 @@
 #include "fields/record_reader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <stdexcept>
 
 #include "fields/field_chars.h"
@@ -22,7 +24,10 @@ constexpr ReadOutcome kBadReal{kReadBadReal, "Bad value during floating point re
 // Cuts one line into fields, moving the reader's position. A field stops
 // early at a line end (LF, CR, or CR LF taken together), which it consumes;
 // after that, or after the end of the file, every field is empty. Fields
-// are views into the file's bytes: nothing is copied.
+// are views into the bytes held: nothing is copied. The bytes hold the
+// record's layout width and one more character (for the LF of a CR LF), or
+// everything up to the end of the file, so that their end is the file's end
+// wherever a field reaches it.
 class LineCursor {
  public:
   LineCursor(std::string_view bytes, std::size_t& pos) : bytes_(bytes), pos_(pos) {}
@@ -54,14 +59,10 @@ class LineCursor {
   // nX: a comma is skipped like any other character.
   void skip(int width) { take(width, false); }
 
-  // Skips the rest of the line up to and including the next LF (a CR does
-  // not end it here), unless the fields already met the line end.
-  void finish() {
-    if (ended_) return;
-    const std::size_t lf = bytes_.find('\n', pos_);
-    pos_ = lf == std::string_view::npos ? bytes_.size() : lf + 1;
-    ended_ = true;
-  }
+  // True when the fields met the line end or the end of the file. If not,
+  // the rest of the line up to and including the next LF (a CR does not end
+  // it there) is to be passed over.
+  bool ended() const { return ended_; }
 
  private:
   std::string_view bytes_;
@@ -112,6 +113,13 @@ bool matches(const Descriptor& descriptor, const Destination& destination) {
       break;
   }
   return false;
+}
+
+// The characters a layout's fields can take at most.
+std::size_t layout_width(std::span<const Descriptor> layout) {
+  std::size_t width = 0;
+  for (const Descriptor& d : layout) width += static_cast<std::size_t>(std::max(d.width, 0));
+  return width;
 }
 
 void check_destinations(std::span<const Descriptor> layout,
@@ -217,8 +225,54 @@ bool read_plain_row(const char* p, float& label, std::span<DataGroup> groups) {
 
 }  // namespace
 
-ReadOutcome RecordReader::begin_record() {
+RecordReader::RecordReader(ByteSource& source, std::size_t buffer_size)
+    : source_(&source),
+      buffer_(std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(buffer_size, 1))),
+      buffer_size_(std::max<std::size_t>(buffer_size, 1)),
+      bytes_(buffer_.get(), 0),
+      at_end_(false) {}
+
+void RecordReader::hold(std::size_t count) {
+  if (at_end_ || bytes_.size() - pos_ >= count) return;
+  const std::size_t kept = bytes_.size() - pos_;
+  if (count > buffer_size_) {
+    auto wider = std::make_unique_for_overwrite<char[]>(count);
+    std::copy(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), bytes_.end(), wider.get());
+    buffer_ = std::move(wider);
+    buffer_size_ = count;
+  } else if (kept > 0 && pos_ > 0) {
+    std::copy(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), bytes_.end(), buffer_.get());
+  }
+  std::size_t filled = kept;
+  while (filled < count) {
+    const std::size_t got =
+        source_->read(std::span<char>(buffer_.get() + filled, buffer_size_ - filled));
+    if (got == 0) {
+      at_end_ = true;
+      break;
+    }
+    filled += got;
+  }
+  bytes_ = std::string_view(buffer_.get(), filled);
+  pos_ = 0;
+}
+
+void RecordReader::skip_line() {
+  for (;;) {
+    const std::size_t lf = bytes_.find('\n', pos_);
+    if (lf != std::string_view::npos) {
+      pos_ = lf + 1;
+      return;
+    }
+    pos_ = bytes_.size();
+    if (at_end_) return;
+    hold(1);  // the next piece of the line
+  }
+}
+
+ReadOutcome RecordReader::begin_record(std::size_t width) {
   if (end_reported_) return kAfterEnd;
+  hold(width + 1);
   if (pos_ >= bytes_.size()) {
     end_reported_ = true;
     return kEndOfFile;
@@ -229,10 +283,10 @@ ReadOutcome RecordReader::begin_record() {
 ReadOutcome RecordReader::read(std::span<const Descriptor> layout,
                                std::span<const Destination> destinations) {
   check_destinations(layout, destinations);
-  if (auto outcome = begin_record(); !outcome.ok()) return outcome;
+  if (auto outcome = begin_record(layout_width(layout)); !outcome.ok()) return outcome;
   LineCursor line(bytes_, pos_);
   const ReadOutcome outcome = read_fields(line, layout, destinations);
-  line.finish();
+  if (!line.ended()) skip_line();
   return outcome;
 }
 
@@ -250,19 +304,20 @@ ReadOutcome RecordReader::read_count_line(std::int32_t& count) {
 }
 
 ReadOutcome RecordReader::read_data_row(float& label, std::span<DataGroup> groups) {
-  if (auto outcome = begin_record(); !outcome.ok()) return outcome;
   const std::size_t width = kLabelWidth + kGroupWidth * groups.size();
+  if (auto outcome = begin_record(width); !outcome.ok()) return outcome;
+  // An LF beyond the bytes held lies beyond the row's width too.
   std::size_t lf = bytes_.find('\n', pos_);
   if (lf == std::string_view::npos) lf = bytes_.size();
   if (lf - pos_ >= width && bytes_.substr(pos_, width).find('\r') == std::string_view::npos &&
       read_plain_row(bytes_.data() + pos_, label, groups)) {
-    // The rest of the line up to and including its LF, as finish() does.
-    pos_ = lf == bytes_.size() ? lf : lf + 1;
+    pos_ = lf;
+    skip_line();
     return kDone;
   }
   LineCursor line(bytes_, pos_);
   const ReadOutcome outcome = read_row_fields(line, label, groups);
-  line.finish();
+  if (!line.ended()) skip_line();
   return outcome;
 }
 

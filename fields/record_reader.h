@@ -1,4 +1,5 @@
-// Reading fixed-column records (lines) of a text file held in memory.
+// Reading fixed-column records (lines) of a text file, held in memory or
+// taken from a source piece by piece.
 //
 // A read takes exactly one line and splits it into fields by a layout of
 // descriptors: nX skips n characters, Aw is a text field, Iw an integer
@@ -13,10 +14,18 @@
 // before the bad field are set, the bad one and all after it keep their
 // contents. Once the end of the file has been reported, every further read
 // fails with a positive code.
+//
+// From a source the reader holds a buffer of fixed size: of each record it
+// keeps only the characters its layout can use (and one more, for a CR LF)
+// and passes over the rest of the line in buffer-sized pieces, so that a
+// line of any length takes no more memory. The reads are the same as those
+// of the file held whole.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -67,10 +76,26 @@ struct DataGroup {
   std::int32_t day = 0;
 };
 
+// Where a reader takes a file's bytes from, in pieces.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to buffer.size() bytes into the buffer, which is never empty; the
+  // number given, 0 only at the end. A source that fails ends there; its
+  // owner tells why.
+  virtual std::size_t read(std::span<char> buffer) = 0;
+};
+
+inline constexpr std::size_t kRecordBufferSize = std::size_t{64} << 10;
+
 class RecordReader {
  public:
-  // The reader does not own the bytes; they must outlive it.
+  // The whole file in memory. The reader does not own the bytes; they must
+  // outlive it.
   explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
+  // The file from a source, which must outlive the reader, through a buffer
+  // of `buffer_size` bytes (more only for a layout wider than that).
+  explicit RecordReader(ByteSource& source, std::size_t buffer_size = kRecordBufferSize);
 
   // Throws std::invalid_argument when the destinations do not match the
   // layout's A, I, F and E descriptors in number, kind or text width.
@@ -85,11 +110,21 @@ class RecordReader {
 
  private:
   // The outcome for a record that cannot start: the end of the file (first
-  // time) or a read after it; a default outcome when a record is there.
-  ReadOutcome begin_record();
+  // time) or a read after it; a default outcome when a record is there, with
+  // at least `width` + 1 of its characters held (or all up to the end).
+  ReadOutcome begin_record(std::size_t width);
+  // Holds at least `count` characters from the position on, or all that are
+  // left of the file.
+  void hold(std::size_t count);
+  // Passes over the rest of the line up to and including its next LF.
+  void skip_line();
 
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
+  ByteSource* source_ = nullptr;  // none: bytes_ is the whole file
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffer_size_ = 0;
+  std::string_view bytes_;  // the whole file, or what the buffer holds
+  std::size_t pos_ = 0;     // the next character in bytes_
+  bool at_end_ = true;      // bytes_ reaches the end of the file
   bool end_reported_ = false;
 };
 

@@ -14,11 +14,15 @@
 //    read fails with a positive code;
 //  - a bad value sets exactly the destinations before one field, and that
 //    field is of the kind the code names; the layout cut before that field
-//    reads those same values, and the layout cut after it fails alike.
+//    reads those same values, and the layout cut after it fails alike;
+//  - the file read from a source in small pieces, through a buffer smaller
+//    than its lines (sizes drawn from the input's length), gives every read
+//    the same outcome and destinations as the file held whole.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -173,6 +177,22 @@ ReadOutcome read_record(RecordReader& reader, Mode mode, const std::vector<Descr
   return outcome;
 }
 
+// The file in pieces of at most `piece` bytes.
+class PieceSource final : public torva::fields::ByteSource {
+ public:
+  PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+  std::size_t read(std::span<char> buffer) override {
+    const std::size_t n = std::min({buffer.size(), piece_, bytes_.size()});
+    std::memcpy(buffer.data(), bytes_.data(), n);
+    bytes_.remove_prefix(n);
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t piece_;
+};
+
 bool same(const ReadOutcome& a, const ReadOutcome& b) {
   return a.code == b.code && a.text == b.text;
 }
@@ -262,6 +282,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   RecordReader a(plan.file);
   RecordReader b(plan.file);
+  PieceSource pieces(plan.file, 1 + size % 7);
+  RecordReader c(pieces, 1 + size % 97);
   int cut_checks = 0;  // each costs a replay of the records before
   bool end_reported = false;
   // Every read consumes at least one byte until the end is reported.
@@ -273,6 +295,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Cells in_b = fill_b;
     const ReadOutcome outcome = read_record(a, plan.mode(record), shape.layout, in_a);
     FUZZ_REQUIRE(same(outcome, read_record(b, plan.mode(record), shape.layout, in_b)));
+    Cells in_c = fill_a;
+    FUZZ_REQUIRE(same(outcome, read_record(c, plan.mode(record), shape.layout, in_c)));
+    FUZZ_REQUIRE(in_c == in_a);
 
     // A set destination holds the same bytes in both runs, an untouched one
     // differs in every byte: the set ones must be whole fields before all

@@ -1,50 +1,19 @@
 #include "postproc/read_ahead.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
-
-#include "kit/kit.h"
 
 namespace torva::postproc {
 
 namespace {
 
-namespace fs = std::filesystem;
+using kit::InputFile;
 
 // Plans made ahead of the one being written, per worker.
 constexpr std::size_t kPlansPerWorker = 4;
 constexpr unsigned kMostWorkers = 16;
 
-bool folder_has_symbolic_links() {
-  std::error_code ec;
-  for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code link_ec;
-    if (it->is_symlink(link_ec)) return true;
-  }
-  return false;
-}
-
-ReadAhead::FileStamp stamp_of(const std::string& name) {
-  std::error_code ec;
-  ReadAhead::FileStamp stamp;
-  const fs::path path = kit::file_path(name);
-  stamp.size = fs::file_size(path, ec);
-  if (ec) return {};
-  stamp.written = fs::last_write_time(path, ec);
-  if (ec) return {};
-  stamp.found = true;
-  return stamp;
-}
-
-bool has_other_names(const std::string& name) {
-  std::error_code ec;
-  const std::uintmax_t links = fs::hard_link_count(kit::file_path(name), ec);
-  return !ec && links > 1;
-}
-
 int default_workers(const std::vector<std::string>& names) {
-  if (names.size() < 2 || folder_has_symbolic_links()) return 0;
+  if (names.size() < 2) return 0;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<int>(std::min({cores, kMostWorkers, static_cast<unsigned>(names.size())}));
 }
@@ -56,10 +25,19 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names)
 
 ReadAhead::ReadAhead(const std::vector<std::string>& names, int workers) : names_(names) {
   if (workers <= 0) return;
-  window_ = kPlansPerWorker * static_cast<std::size_t>(workers);
-  slots_.resize(window_);
-  workers_.reserve(static_cast<std::size_t>(workers));
-  for (int w = 0; w < workers; ++w) workers_.emplace_back([this] { work(); });
+  try {
+    window_ = kPlansPerWorker * static_cast<std::size_t>(workers);
+    slots_.resize(window_);
+    workers_.reserve(static_cast<std::size_t>(workers));
+    for (int w = 0; w < workers; ++w) workers_.emplace_back([this] { work(); });
+  } catch (...) {
+    // No thread, or no more threads, can be started (std::system_error), or
+    // no memory for them: the workers that run are enough.
+  }
+  if (workers_.empty()) {
+    window_ = 0;
+    slots_.clear();
+  }
 }
 
 ReadAhead::~ReadAhead() {
@@ -72,7 +50,7 @@ ReadAhead::~ReadAhead() {
 }
 
 void ReadAhead::work() {
-  const auto planner = std::make_unique<ReportPlanner>();  // its tables are large
+  std::unique_ptr<ReportPlanner> planner;  // its tables are large: made when needed
   std::unique_lock lock(mutex_);
   for (;;) {
     room_.wait(lock, [this] {
@@ -81,32 +59,43 @@ void ReadAhead::work() {
     if (stopping_) return;
     const std::size_t i = claimed_++;
     lock.unlock();
-    Slot made;
-    try {
-      made.stamp = stamp_of(names_[i]);  // before the reading: a later change shows
-      made.plan = planner->plan(names_[i]);
-      made.linked = has_other_names(names_[i]);
-    } catch (...) {
-      made.error = std::current_exception();
-    }
+    Slot made = plan_ahead(names_[i], planner);
+    made.done = true;
     lock.lock();
     slots_[i % window_] = std::move(made);
     ready_.notify_all();
   }
 }
 
-ReportPlan ReadAhead::take() {
-  const std::size_t i = taken_;
-  if (workers_.empty()) {
-    ++taken_;
-    return plan_in_turn(names_[i]);
+ReadAhead::Slot ReadAhead::plan_ahead(const std::string& name,
+                                      std::unique_ptr<ReportPlanner>& planner) {
+  Slot made;
+  try {
+    if (!planner) planner = std::make_unique<ReportPlanner>();
+    const std::int64_t began = kit::clock_now();
+    InputFile file = InputFile::open(name, InputFile::Open::kOutOfTheWay);
+    if (!file.is_open()) return made;
+    const std::optional<kit::FileStamp> before = file.stamp();
+    if (!before || !kit::settled_before(*before, began)) return made;
+    ReportPlan plan = planner->plan(name, file, &stopping_);
+    const std::optional<kit::FileStamp> after = file.stamp();
+    if (plan.file_failed || after != before) return made;
+    made.plan = std::move(plan);
+    made.stamp = *before;
+  } catch (...) {
+    // A failure of the process (memory), not of the file.
+    made.plan.reset();
   }
+  return made;
+}
+
+ReadAhead::Slot ReadAhead::take_slot() {
   Slot slot;
   bool wake = false;
   {
     std::unique_lock lock(mutex_);
-    Slot& s = slots_[i % window_];
-    ready_.wait(lock, [&s] { return s.plan.has_value() || s.error != nullptr; });
+    Slot& s = slots_[taken_ % window_];
+    ready_.wait(lock, [&s] { return s.done; });
     slot = std::move(s);
     s = Slot();
     ++taken_;
@@ -115,14 +104,23 @@ ReportPlan ReadAhead::take() {
     wake = taken_ + window_ - claimed_ == window_ / 2;
   }
   if (wake) room_.notify_all();
-  if (slot.error) std::rethrow_exception(slot.error);
-  if (slot.linked || stamp_of(names_[i]) != slot.stamp) return plan_in_turn(names_[i]);
-  return std::move(*slot.plan);
+  return slot;
 }
 
-ReportPlan ReadAhead::plan_in_turn(const std::string& name) {
+ReportPlan ReadAhead::take() {
+  const std::string& name = names_[taken_];
+  InputFile file = InputFile::open(name, InputFile::Open::kLikeFopen);
+  if (!workers_.empty()) {
+    Slot slot = take_slot();
+    if (slot.plan && file.is_open() && file.stamp() == slot.stamp) {
+      ++made_ahead_;
+      return std::move(*slot.plan);
+    }
+  } else {
+    ++taken_;
+  }
   if (!own_planner_) own_planner_ = std::make_unique<ReportPlanner>();
-  return own_planner_->plan(name);
+  return own_planner_->plan(name, file);
 }
 
 }  // namespace torva::postproc

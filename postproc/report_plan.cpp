@@ -5,15 +5,18 @@
 
 namespace torva::postproc {
 
-ReportPlan ReportPlanner::plan(const std::string& name) {
+ReportPlan ReportPlanner::plan(const std::string& name, kit::InputFile& file,
+                               const std::atomic<bool>* cancelled) {
   ReportPlan plan;
-  RiskReportReader reader(name, tables_, bytes_);
-  plan.front = reader.open();
+  RiskReportReader reader(name, tables_);
+  plan.front = reader.open(file, cancelled);
   if (plan.front.kind == ReaderStep::Kind::kOk) plan.front = reader.scan_header();
   plan.chemical_count = tables_.chemical_count;
+  plan.file_failed = reader.file_failed();
   if (plan.front.kind != ReaderStep::Kind::kOk) return plan;
 
   plan.rows = reader.read_rows(plan.row_failed);
+  plan.file_failed = reader.file_failed();
   if (plan.rows.kind != ReaderStep::Kind::kOk) return plan;
   const float average = simulation_average(tables_.average_sum, tables_.year_count);
   order_chronologically(tables_, order_);

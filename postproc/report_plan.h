@@ -1,14 +1,17 @@
 // Everything one risk report gives, worked out before anything is written:
 // the outcome of each reading step and the lines of each concentration
-// report. Making a plan reads the risk report and changes nothing, so that
-// plans of later risk reports can be made while earlier ones are written.
+// report. Making a plan reads the risk report from a file opened by the
+// caller and changes nothing, so that plans of later risk reports can be made
+// while earlier ones are written.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "kit/input_file.h"
 #include "postproc/chronological_order.h"
 #include "postproc/report_layout.h"
 #include "postproc/risk_report_reader.h"
@@ -17,6 +20,9 @@
 namespace torva::postproc {
 
 struct ReportPlan {
+  // The file could not be opened or read: the plan tells of that attempt
+  // alone, not of the file's content.
+  bool file_failed = false;
   // Opening the file and scanning its header; the steps below only when ok.
   ReaderStep front;
   // The chemical count the reading left (1 when the file could not be read).
@@ -36,11 +42,14 @@ struct ReportPlan {
 // per thread.
 class ReportPlanner {
  public:
-  ReportPlan plan(const std::string& name);
+  // The plan of the risk report of this name from the file as opened for it
+  // (a file that could not be opened gives the plan of that failure). Once
+  // `cancelled` (when given) is set, by any thread, the reading fails.
+  ReportPlan plan(const std::string& name, kit::InputFile& file,
+                  const std::atomic<bool>* cancelled = nullptr);
 
  private:
   RiskTables tables_;
-  std::string bytes_;  // the file being read, its memory reused
   ChronologicalOrder order_;
   YearlyFields yearly_fields_;
 };

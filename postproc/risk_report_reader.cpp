@@ -1,9 +1,7 @@
 #include "postproc/risk_report_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -14,35 +12,10 @@ namespace torva::postproc {
 
 using fields::DataGroup;
 using fields::ReadOutcome;
-using fields::RecordReader;
 
 namespace {
 
 using Kind = ReaderStep::Kind;
-
-// Reads the whole file straight into `bytes`, whose memory from an earlier
-// file is used again; returns 0 or the errno of the failure.
-int read_whole_file(const std::string& name, std::string& bytes) {
-  errno = 0;
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return errno != 0 ? errno : ENOENT;
-  // The reads go straight into `bytes`; the stream needs no buffer.
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  constexpr std::size_t kLeastRoom = 1 << 15;
-  bytes.resize(std::max(bytes.capacity(), 2 * kLeastRoom));
-  std::size_t size = 0;
-  for (;;) {
-    if (bytes.size() - size < kLeastRoom) bytes.resize(2 * bytes.size());
-    const std::size_t room = bytes.size() - size;
-    const std::size_t got = std::fread(bytes.data() + size, 1, room, file);
-    size += got;
-    if (got < room) break;  // the end of the file, or a failure
-  }
-  bytes.resize(size);
-  const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
-  std::fclose(file);
-  return error;
-}
 
 // Columns first..last (1-based) of a header line.
 std::string_view columns(const std::array<char, 50>& line, int first, int last) {
@@ -58,13 +31,32 @@ ReaderStep RiskReportReader::stop(std::string_view place, const ReadOutcome& out
                            std::string(outcome.text)};
 }
 
-ReaderStep RiskReportReader::open() {
-  tables_.chemical_count = 1;
-  if (const int error = read_whole_file(name_, bytes_); error != 0) {
-    return {Kind::kEndOfRun,
-            "kaldo: cannot open risk report " + name_ + ": " + std::strerror(error)};
+std::size_t RiskReportReader::FileBytes::read(std::span<char> buffer) {
+  if (error_ != 0) return 0;
+  if (cancelled_ != nullptr && cancelled_->load(std::memory_order_relaxed)) {
+    error_ = ECANCELED;
+    return 0;
   }
-  records_ = RecordReader(bytes_);
+  const std::size_t got = file_->read(buffer);
+  if (got == 0) error_ = file_->error();
+  return got;
+}
+
+std::optional<ReaderStep> RiskReportReader::read_failure() const {
+  if (bytes_.error() == 0) return std::nullopt;
+  return ReaderStep{Kind::kEndOfRun, "kaldo: cannot read risk report " + name_ + ": " +
+                                         std::strerror(bytes_.error())};
+}
+
+ReaderStep RiskReportReader::open(kit::InputFile& file, const std::atomic<bool>* cancelled) {
+  tables_.chemical_count = 1;
+  if (!file.is_open()) {
+    open_error_ = file.error() != 0 ? file.error() : ENOENT;
+    return {Kind::kEndOfRun,
+            "kaldo: cannot open risk report " + name_ + ": " + std::strerror(open_error_)};
+  }
+  bytes_.attach(file, cancelled);
+  records_.emplace(bytes_);
   tables_.year_count = 0;
   tables_.average_sum = 0.0f;
   tables_.cells = {};
@@ -74,13 +66,15 @@ ReaderStep RiskReportReader::open() {
 ReaderStep RiskReportReader::scan_header() {
   std::array<char, 50> line;
   for (;;) {
-    if (const ReadOutcome r = records_.read_text(line); !r.ok()) {
+    const ReadOutcome header = records_->read_text(line);
+    if (auto failure = read_failure()) return *failure;
+    if (!header.ok()) {
       return {Kind::kEndOfRun, "kaldo: risk report " + name_ + " ends before its data marker"};
     }
     if (columns(line, 3, 17) == "Event Durations") {
-      if (const ReadOutcome r = records_.read_count_line(tables_.chemical_count); !r.ok()) {
-        return stop("count line after \"Event Durations\"", r);
-      }
+      const ReadOutcome r = records_->read_count_line(tables_.chemical_count);
+      if (auto failure = read_failure()) return *failure;
+      if (!r.ok()) return stop("count line after \"Event Durations\"", r);
     } else if (columns(line, 6, 34) == "Meteorological data coverage:") {
       std::int32_t first = 0;
       std::int32_t last = 0;
@@ -91,9 +85,9 @@ ReaderStep RiskReportReader::scan_header() {
       const std::int32_t count = tables_.chemical_count;
       if (count >= 1 && count <= kMaxChemicals &&
           columns(line, 3, 11) == kDataMarkers[static_cast<std::size_t>(count - 1)]) {
-        if (const ReadOutcome r = records_.read_text(line); !r.ok()) {
-          return stop("line after the data marker", r);
-        }
+        const ReadOutcome r = records_->read_text(line);
+        if (auto failure = read_failure()) return *failure;
+        if (!r.ok()) return stop("line after the data marker", r);
         break;
       }
     }
@@ -113,7 +107,8 @@ ReaderStep RiskReportReader::read_rows(bool& row_failed) {
                                         static_cast<std::size_t>(kColumns * chemicals));
   for (int r = 0; r < tables_.year_count; ++r) {
     float label = 0.0f;
-    const ReadOutcome outcome = records_.read_data_row(label, row_groups);
+    const ReadOutcome outcome = records_->read_data_row(label, row_groups);
+    if (auto failure = read_failure()) return *failure;
     if (outcome.code > 0 || (outcome.code < 0 && chemicals > 1)) {
       if (chemicals > 1) return stop("data row " + std::to_string(r + 1), outcome);
       row_failed = true;

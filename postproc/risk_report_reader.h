@@ -1,9 +1,11 @@
 // Reading one risk report: its header markers, then one data row per covered
 // year into the per-file tables.
 //
-// A risk report is read whole into memory when it is opened (read-only: a
-// missing file is never created) and parsed from there. Header lines count by
-// their first 50 characters:
+// A risk report is read from a file its caller opened (read-only: a missing
+// file is never created), through a buffer of fixed size, and no further
+// than its last data row: the lines after it are never read, and of a long
+// line only what its layout can use is held. Header lines count by their
+// first 50 characters:
 //   - "Event Durations" in columns 3-17: the next line holds the chemical
 //     count in columns 24-31;
 //   - "Meteorological data coverage:" in columns 6-34: the first and last
@@ -13,11 +15,14 @@
 //     rows follow.
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "fields/record_reader.h"
+#include "kit/input_file.h"
 #include "postproc/risk_tables.h"
 
 namespace torva::postproc {
@@ -36,14 +41,18 @@ struct ReaderStep {
 
 class RiskReportReader {
  public:
-  // `bytes` receives the whole file when it is opened and must outlive the
-  // reader; a caller that keeps it across risk reports reuses its memory.
-  RiskReportReader(std::string name, RiskTables& tables, std::string& bytes)
-      : name_(std::move(name)), tables_(tables), bytes_(bytes) {}
+  RiskReportReader(std::string name, RiskTables& tables)
+      : name_(std::move(name)), tables_(tables) {}
+  RiskReportReader(const RiskReportReader&) = delete;
+  RiskReportReader& operator=(const RiskReportReader&) = delete;
 
-  // Sets the chemical count to 1, reads the file and clears the tables, the
-  // year count and the sum. kEndOfRun (with a message) when it cannot be read.
-  ReaderStep open();
+  // Sets the chemical count to 1; when the file is open, clears the tables,
+  // the year count and the sum and reads from it from then on. kEndOfRun
+  // (with a message) when the file could not be opened. The file must
+  // outlive the reader. Once `cancelled` (when given) is set, by any thread,
+  // the file reads as failed. The steps below end the run (kEndOfRun, with a
+  // message) when the file cannot be read on.
+  ReaderStep open(kit::InputFile& file, const std::atomic<bool>* cancelled = nullptr);
 
   // Scans the header lines up to the data marker and the line after it.
   // kEndOfRun (with a message) at an end of the file before the marker; kStop
@@ -59,13 +68,36 @@ class RiskReportReader {
   // chemicals either one is a stop.
   ReaderStep read_rows(bool& row_failed);
 
+  // True when the file could not be opened or read, or the reading was
+  // cancelled: what the steps gave depends on more than the file's content.
+  bool file_failed() const { return open_error_ != 0 || bytes_.error() != 0; }
+
  private:
+  // The file's bytes for the record reader; a failed read ends them.
+  class FileBytes final : public fields::ByteSource {
+   public:
+    void attach(kit::InputFile& file, const std::atomic<bool>* cancelled) {
+      file_ = &file;
+      cancelled_ = cancelled;
+    }
+    std::size_t read(std::span<char> buffer) override;
+    int error() const { return error_; }
+
+   private:
+    kit::InputFile* file_ = nullptr;
+    const std::atomic<bool>* cancelled_ = nullptr;
+    int error_ = 0;
+  };
+
   ReaderStep stop(std::string_view place, const fields::ReadOutcome& outcome) const;
+  // The end of the run when the last read of the file failed.
+  std::optional<ReaderStep> read_failure() const;
 
   std::string name_;
   RiskTables& tables_;
-  std::string& bytes_;
-  fields::RecordReader records_{std::string_view()};
+  int open_error_ = 0;
+  FileBytes bytes_;
+  std::optional<fields::RecordReader> records_;
 };
 
 }  // namespace torva::postproc

@@ -377,6 +377,86 @@ TEST(RecordReader, DataRowsReadAsTheGeneralLayout) {
   }
 }
 
+// A file in pieces of `piece` bytes or fewer.
+class PieceSource final : public ByteSource {
+ public:
+  PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+  std::size_t read(std::span<char> buffer) override {
+    const std::size_t n = std::min({buffer.size(), piece_, bytes_.size()});
+    std::copy_n(bytes_.begin(), n, buffer.begin());
+    bytes_.remove_prefix(n);
+    return n;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t piece_;
+};
+
+// From a source, through a buffer smaller than a record or a line, in
+// pieces of any size, every read gives what it gives from the file held
+// whole: line ends of each kind (a CR LF split between pieces), long lines,
+// the end of the file and the reads after it.
+TEST(RecordReader, ReadsFromASourceAsFromMemory) {
+  std::mt19937 random(20241212);
+  auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  for (int file_number = 0; file_number < 2000; ++file_number) {
+    std::string file;
+    for (int line = random() % 6; line > 0; --line) {
+      for (std::size_t n = random() % 3 == 0 ? random() % 1200 : random() % 60; n > 0; --n) {
+        file += pick("0123456789   .,E-+\rx");
+      }
+      file += random() % 3 == 0 ? "\r\n" : random() % 2 == 0 ? "\n" : "\r";
+    }
+    if (random() % 3 == 0 && !file.empty()) file.pop_back();
+    const std::size_t buffer = 1 + random() % 100;
+    PieceSource source(file, 1 + random() % 9);
+    RecordReader pieces(source, buffer);
+    RecordReader whole(file);
+    for (int read = 0; read < 9; ++read) {
+      SCOPED_TRACE("file \"" + file + "\", buffer " + std::to_string(buffer) + ", read " +
+                   std::to_string(read));
+      switch (random() % 3) {
+        case 0: {
+          std::array<char, 50> a;
+          std::array<char, 50> b;
+          const int code = whole.read_text(a).code;
+          ASSERT_EQ(pieces.read_text(b).code, code);
+          if (code == 0) {
+            ASSERT_EQ(text_of(a), text_of(b));
+          }
+          break;
+        }
+        case 1: {
+          std::int32_t a = -5;
+          std::int32_t b = -5;
+          ASSERT_EQ(pieces.read_count_line(b).code, whole.read_count_line(a).code);
+          ASSERT_EQ(a, b);
+          break;
+        }
+        default: {
+          float label_a = -7.0f;
+          float label_b = -7.0f;
+          std::array<DataGroup, 42> a;
+          std::array<DataGroup, 42> b;
+          a.fill(kStale);
+          b.fill(kStale);
+          const std::size_t groups = random() % 2 == 0 ? 42 : 1 + random() % 3;
+          ASSERT_EQ(pieces.read_data_row(label_b, std::span(b).first(groups)).code,
+                    whole.read_data_row(label_a, std::span(a).first(groups)).code);
+          ASSERT_EQ(bits_of(label_a), bits_of(label_b));
+          for (std::size_t g = 0; g < groups; ++g) {
+            ASSERT_EQ(bits_of(a[g].value), bits_of(b[g].value)) << "group " << g;
+            ASSERT_EQ(a[g].year, b[g].year) << "group " << g;
+            ASSERT_EQ(a[g].month, b[g].month) << "group " << g;
+            ASSERT_EQ(a[g].day, b[g].day) << "group " << g;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(RecordReader, DestinationsMustMatchTheLayout) {
   RecordReader reader("1\n");
   std::int32_t number = 0;

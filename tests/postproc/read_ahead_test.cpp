@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../kit/test_folder.h"
+#include "kit/input_file.h"
 #include "kit/kit.h"
 #include "postproc/report_plan.h"
 #include "risk_report_text.h"
@@ -29,14 +31,32 @@ std::string chemicals(int count, int years, int missing = 0) {
          rows(1, years - missing, 14 * count);
 }
 
-ReportPlan plan_now(const std::string& name) { return ReportPlanner().plan(name); }
+ReportPlan plan_now(const std::string& name) {
+  kit::InputFile file = kit::InputFile::open(name, kit::InputFile::Open::kLikeFopen);
+  return ReportPlanner().plan(name, file);
+}
+
+// Waits until the files' stamps are old enough for plans made ahead to be
+// used (a file changed just before it is read ahead is read in its turn).
+void wait_until_settled(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const kit::InputFile file = kit::InputFile::open(name, kit::InputFile::Open::kLikeFopen);
+    const std::optional<kit::FileStamp> stamp = file.stamp();
+    for (int look = 0; stamp && look < 1000 && !kit::settled_before(*stamp, kit::clock_now());
+         ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+}
 
 // Gives the workers time to make their plans ahead. The tests hold without
 // it; with it they also pass through the plans made ahead.
 void let_workers_run() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 // Whatever the number of workers, each plan is the one made in turn: every
-// outcome of the reading, in listing order, a missing name included.
+// outcome of the reading, in listing order, a missing name included. With
+// workers, every file that was read ahead and did not change gives the plan
+// made ahead.
 TEST(ReadAhead, PlansEqualThoseMadeInTurn) {
   TemporaryCurrentFolder folder;
   const std::vector<std::pair<std::string, std::string>> files = {
@@ -57,39 +77,48 @@ TEST(ReadAhead, PlansEqualThoseMadeInTurn) {
   for (const std::string& name : names) expected.push_back(plan_now(name));
   ASSERT_TRUE(expected[1].trace.has_value());
   ASSERT_EQ(expected[3].front.kind, ReaderStep::Kind::kEndOfRun);
+  wait_until_settled(names);
 
   for (const int workers : {0, 1, 3, 16}) {
     ReadAhead ahead(names, workers);
     for (std::size_t i = 0; i < names.size(); ++i) {
       EXPECT_EQ(ahead.take(), expected[i]) << names[i] << " with " << workers << " workers";
     }
+    EXPECT_EQ(ahead.plans_made_ahead(), workers == 0 ? 0u : files.size()) << workers;
   }
 }
 
 // A risk report removed or written to after its plan was made ahead, and
-// before its turn, is read again in its turn, whatever its name's script.
-// Taking fewer plans than there are names leaves the workers to stop.
+// before its turn, is read again in its turn, whatever its name's script;
+// one that could not be read ahead (here: not there yet) is read in its
+// turn. Taking fewer plans than there are names leaves the workers to stop.
 TEST(ReadAhead, ChangesBeforeTheTurnShow) {
   TemporaryCurrentFolder folder;
   const std::string changed = reinterpret_cast<const char*>(u8"ж 中 é.rzk");
-  const std::vector<std::string> names = {"a.rzk", "b.rzk", changed, "d.rzk"};
-  for (const std::string& name : names) write_file(kit::file_path(name), chemicals(1, 12));
+  const std::vector<std::string> names = {"a.rzk", "b.rzk", changed, "late.rzk", "e.rzk"};
+  for (const std::string& name : names) {
+    if (name != "late.rzk") write_file(kit::file_path(name), chemicals(1, 12));
+  }
+  wait_until_settled(names);
   ReadAhead ahead(names, 2);
   EXPECT_EQ(ahead.take(), plan_now("a.rzk"));
   let_workers_run();
   fs::remove("b.rzk");
   write_file(kit::file_path(changed), chemicals(2, 5));
+  write_file("late.rzk", chemicals(3, 12));
   const ReportPlan gone = ahead.take();
   EXPECT_EQ(gone.front.kind, ReaderStep::Kind::kEndOfRun);
   EXPECT_EQ(gone.front.message.rfind("kaldo: cannot open risk report b.rzk: ", 0), 0u)
       << gone.front.message;
   EXPECT_EQ(ahead.take(), plan_now(changed));
+  EXPECT_EQ(ahead.take(), plan_now("late.rzk"));
+  EXPECT_EQ(ahead.plans_made_ahead(), 1u);  // a.rzk's
 }
 
 #ifndef _WIN32
 // A change made through another name of the file, of the same size and
-// with the time of writing set back, leaves no mark on the file: a risk
-// report with more than one name is always read again in its turn.
+// with the time of writing set back, still gives the file a new time of
+// change: the risk report is read again in its turn.
 TEST(ReadAhead, RiskReportWithAnotherNameIsReadInItsTurn) {
   TemporaryCurrentFolder folder;
   write_file("a.rzk", chemicals(1, 12));
@@ -97,6 +126,7 @@ TEST(ReadAhead, RiskReportWithAnotherNameIsReadInItsTurn) {
   fs::create_hard_link("b.rzk", "other name");
   const auto written = fs::last_write_time("b.rzk");
   const std::vector<std::string> names = {"a.rzk", "b.rzk"};
+  wait_until_settled(names);
   ReadAhead ahead(names, 1);
   EXPECT_EQ(ahead.take(), plan_now("a.rzk"));
   let_workers_run();
@@ -105,6 +135,7 @@ TEST(ReadAhead, RiskReportWithAnotherNameIsReadInItsTurn) {
   write_file("other name", same_size);
   fs::last_write_time("b.rzk", written);
   EXPECT_EQ(ahead.take(), plan_now("b.rzk"));
+  EXPECT_EQ(ahead.plans_made_ahead(), 1u);  // a.rzk's
 }
 #endif
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../kit/test_folder.h"
+#include "kit/input_file.h"
 #include "risk_report_text.h"
 
 namespace torva::postproc {
@@ -33,9 +38,9 @@ struct Read {
 Read read(const std::string& text) {
   write_file("a.rzk", text);
   Read result;
-  std::string bytes;
-  RiskReportReader reader("a.rzk", *result.tables, bytes);
-  ReaderStep step = reader.open();
+  kit::InputFile file = kit::InputFile::open("a.rzk", kit::InputFile::Open::kLikeFopen);
+  RiskReportReader reader("a.rzk", *result.tables);
+  ReaderStep step = reader.open(file);
   if (step.kind == Kind::kOk) step = reader.scan_header();
   if (step.kind == Kind::kOk) {
     result.reached_rows = true;
@@ -184,9 +189,9 @@ TEST(RiskReportReader, OpeningClearsWhatAnEarlierReportLeft) {
   tables.cell(2, kPeakWater, 59).value = 5.0f;
   tables.chemical_count = 3;
   write_file("a.rzk", coverage("1961", "1961") + data_marker(1) + rows(1, 1, 14));
-  std::string bytes = "what an earlier risk report left";
-  RiskReportReader reader("a.rzk", tables, bytes);
-  ASSERT_EQ(reader.open().kind, Kind::kOk);
+  kit::InputFile file = kit::InputFile::open("a.rzk", kit::InputFile::Open::kLikeFopen);
+  RiskReportReader reader("a.rzk", tables);
+  ASSERT_EQ(reader.open(file).kind, Kind::kOk);
   EXPECT_EQ(tables.chemical_count, 1);
   EXPECT_EQ(tables.cell(2, kPeakWater, 59).value, 0.0f);
 }
@@ -195,13 +200,53 @@ TEST(RiskReportReader, MissingFileIsNotCreated) {
   TemporaryCurrentFolder folder;
   RiskTables tables;
   tables.chemical_count = 2;
-  std::string bytes;
-  RiskReportReader reader("gone.rzk", tables, bytes);
-  const ReaderStep step = reader.open();
+  kit::InputFile file = kit::InputFile::open("gone.rzk", kit::InputFile::Open::kLikeFopen);
+  RiskReportReader reader("gone.rzk", tables);
+  const ReaderStep step = reader.open(file);
   EXPECT_EQ(step.kind, Kind::kEndOfRun);
-  EXPECT_EQ(step.message.rfind("kaldo: cannot open risk report gone.rzk: ", 0), 0u) << step.message;
+  EXPECT_EQ(step.message,
+            "kaldo: cannot open risk report gone.rzk: " + std::string(std::strerror(ENOENT)));
+  EXPECT_TRUE(reader.file_failed());
   EXPECT_EQ(tables.chemical_count, 1);
   EXPECT_FALSE(std::filesystem::exists("gone.rzk"));
+}
+
+// A long line anywhere is passed over in pieces, and the reading stops at the
+// last data row read: the file's tail is left unread.
+TEST(RiskReportReader, LongLinesAndWhatFollowsTheLastRow) {
+  TempFolder folder;
+  const std::string long_line(3 * fields::kRecordBufferSize + 7, 'x');
+  write_file("a.rzk", long_line + "\n" + coverage("1961", "1962") + long_line + "\n" +
+                          data_marker(1) + numbered_row(1, 14) + "     2" + long_line + "\n" +
+                          std::string(8 << 20, '\0'));
+  RiskTables tables;
+  kit::InputFile file = kit::InputFile::open("a.rzk", kit::InputFile::Open::kLikeFopen);
+  RiskReportReader reader("a.rzk", tables);
+  ASSERT_EQ(reader.open(file).kind, Kind::kOk);
+  ASSERT_EQ(reader.scan_header().kind, Kind::kOk);
+  bool row_failed = false;
+  EXPECT_EQ(reader.read_rows(row_failed).kind, Kind::kEndOfRun);  // "xxx..." is no number
+  EXPECT_TRUE(row_failed);
+  EXPECT_EQ(tables.year_count, 2);
+  EXPECT_EQ(tables.cell(0, kPeakWater, 0).value, 1.01e-3f);
+  // The file is read no further than a buffer beyond the row.
+  std::array<char, 16> rest;
+  EXPECT_GT(file.read(rest), 0u);
+}
+
+// A cancelled reading ends the run as a failed read and tells so.
+TEST(RiskReportReader, CancelledReadingFails) {
+  TempFolder folder;
+  write_file("a.rzk", coverage("1961", "1962") + data_marker(1) + rows(1, 2, 14));
+  RiskTables tables;
+  kit::InputFile file = kit::InputFile::open("a.rzk", kit::InputFile::Open::kLikeFopen);
+  RiskReportReader reader("a.rzk", tables);
+  const std::atomic<bool> cancelled{true};
+  ASSERT_EQ(reader.open(file, &cancelled).kind, Kind::kOk);
+  const ReaderStep step = reader.scan_header();
+  EXPECT_EQ(step.kind, Kind::kEndOfRun);
+  EXPECT_EQ(step.message.rfind("kaldo: cannot read risk report a.rzk: ", 0), 0u) << step.message;
+  EXPECT_TRUE(reader.file_failed());
 }
 
 }  // namespace

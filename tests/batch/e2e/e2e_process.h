@@ -36,6 +36,8 @@ class Process {
   // The exit status of a program that ended by itself; -1 before its end and
   // when it was killed or ended on a signal.
   int exit_status() const { return exit_status_; }
+  // The process id (POSIX) or the process handle (Windows).
+  std::intptr_t id() const { return id_; }
 
  private:
   bool started_ = false;
