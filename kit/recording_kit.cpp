@@ -1,5 +1,6 @@
 #include "kit/recording_kit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -102,6 +103,8 @@ void RecordingKit::copy_file(std::string_view from, std::string_view to) {
   }
 }
 
+void RecordingKit::copy_file(Path from, Path to) { copy_file(from.text, to.text); }
+
 void RecordingKit::change_dir(std::string_view path) {
   record("change_dir", {std::string(path)});
   const std::string resolved = resolve(path);
@@ -125,13 +128,16 @@ void RecordingKit::run_command(std::string_view command_line, unsigned flags) {
   record_error(kFakeNotFound);
 }
 
-void RecordingKit::delete_files(std::string_view pattern, std::string_view spared) {
+void RecordingKit::delete_files(std::string_view pattern,
+                                std::span<const std::string_view> spared) {
   std::vector<std::string> args{std::string(pattern)};
-  if (!spared.empty()) args.emplace_back(spared);
+  args.insert(args.end(), spared.begin(), spared.end());
   record("delete_files", std::move(args));
   std::vector<int> doomed;
   for (int i : matches_here(pattern)) {
-    const bool spare = !spared.empty() && name_matches(spared, name_of(entries_[i].path));
+    const bool spare = std::any_of(spared.begin(), spared.end(), [&](std::string_view s) {
+      return name_matches(s, name_of(entries_[i].path));
+    });
     if (!entries_[i].folder && !spare) doomed.push_back(i);
   }
   if (doomed.empty()) record_error(kFakeNotFound);

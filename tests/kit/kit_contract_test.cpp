@@ -214,10 +214,12 @@ TEST_F(KitContract, NamesInAnyScriptStayWhole) {
   const std::string long_folder = repeated(u8"ж", 100);
   const std::string long_name = repeated(u8"ё", 80) + ".rzk";
   fs::create_directory(utf8_path(long_folder));
-  kit_->copy_file(report, long_folder + "\\" + long_name);
+  kit_->copy_file(Path{report}, Path{long_folder + "\\" + long_name});
   EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_EQ(kit_->list_files(long_folder + "\\*.rzk"), std::vector<std::string>{long_name});
-  kit_->delete_files(long_folder + "\\*.rzk");
+  kit_->change_dir(long_folder);
+  EXPECT_EQ(kit_->list_files("*.rzk"), std::vector<std::string>{long_name});
+  kit_->delete_files("*.rzk");
+  kit_->change_dir("..");
   EXPECT_TRUE(fs::is_empty(utf8_path(long_folder)));
 
   EXPECT_EQ(name_field(report, 6), utf8(u8"Жаба 模"));
@@ -331,21 +333,25 @@ TEST_F(KitContract, DeleteByNameIgnoresCaseAndNoMatchIsRecorded) {
 // The spared files are those that the listing of the spared pattern takes,
 // whatever the platform's finer matching (Windows also matches a file's
 // short name, so "*.PDY" can take "C1 long name.pdyz"), plus hidden ones.
-TEST_F(KitContract, DeleteSparesWhatTheSparedPatternMatches) {
-  for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY"}) {
+TEST_F(KitContract, DeleteSparesWhatTheSparedPatternsMatch) {
+  for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY",
+                           "C1x.RZK", "C1x_Parent.TXT"}) {
     write_file(name, "");
   }
   write_file("C1h.out", "");
   test::make_hidden("C1h.out");
-  const std::vector<std::string> spared = sorted_listing("*.PDY");
+  std::vector<std::string> spared = sorted_listing("*.PDY");
   ASSERT_GE(spared.size(), 3u);
+  spared.insert(spared.end(), {"C1x.RZK", "C1x_Parent.TXT"});
+  std::sort(spared.begin(), spared.end());
+  const std::vector<std::string_view> patterns{"*.PDY  ", "*.rzk", "*_parent.txt"};
 
-  kit_->delete_files("C1*.*  ", "*.PDY  ");
+  kit_->delete_files("C1*.*  ", patterns);
   EXPECT_EQ(kit_->error_state(), kErrorNone);
   EXPECT_EQ(sorted_listing("*"), spared);
   EXPECT_FALSE(fs::exists("C1h.out"));
 
-  kit_->delete_files("C1*.*", "*.PDY");
+  kit_->delete_files("C1*.*", patterns);
   EXPECT_EQ(kit_->error_state(), kErrorNotFound);
   EXPECT_EQ(sorted_listing("*"), spared);
 }
@@ -357,7 +363,7 @@ TEST_F(KitContract, CopyReplacesATargetOfAnyCase) {
   write_file("progs/VELMO.EXE", "new program");
   write_file("velmo.exe", "old program");
 
-  kit_->copy_file("PROGS\\velmo.exe  ", "VELMO.exe  ");
+  kit_->copy_file(Path{"PROGS\\velmo.exe  "}, Path{"VELMO.exe  "});
   EXPECT_EQ(kit_->error_state(), kErrorNone);
   const std::vector<std::string> copies = sorted_listing("velmo.exe");
   ASSERT_EQ(copies.size(), 1u);
@@ -372,7 +378,7 @@ TEST_F(KitContract, CopyOntoTheSameFileLeavesItIntact) {
   for (const char* other_spelling : {"DATA.DAF", ".\\data.daf", "./Data.daf"}) {
     SCOPED_TRACE(other_spelling);
     std::unique_ptr<Kit> kit = make_platform_kit();
-    kit->copy_file("data.daf", other_spelling);
+    kit->copy_file(Path{"data.daf"}, Path{other_spelling});
     EXPECT_EQ(kit->error_state(), kErrorSameFile);
     EXPECT_EQ(read_file("data.daf"), "precious");
     EXPECT_EQ(kit->list_files("*.daf"), (std::vector<std::string>{"data.daf"}));
@@ -388,7 +394,7 @@ TEST_F(KitContract, FailedCopyLeavesTheTargetAsItWas) {
   EXPECT_EQ(kit_->error_state(), kErrorNotFound);
   EXPECT_EQ(read_file("target.daf"), "kept");
 
-  kit_->copy_file("source.daf", "no-such-folder\\target.daf");
+  kit_->copy_file(Path{"source.daf"}, Path{"no-such-folder\\target.daf"});
   EXPECT_EQ(kit_->error_state(), kErrorNotFound);
 
   std::unique_ptr<Kit> kit = make_platform_kit();
@@ -505,7 +511,7 @@ TEST_F(KitContract, ProgramSearchTakesTheCallersFolderFirstThenTheCurrentFolder)
   // A program found only in the current folder, its name in another case and
   // without ".exe".
   fs::remove("probe.txt");
-  kit_->copy_file((test::own_folder() / "child_probe.exe").string(), "Probe_Copy.EXE");
+  kit_->copy_file(Path{(test::own_folder() / "child_probe.exe").string()}, Path{"Probe_Copy.EXE"});
   ASSERT_EQ(kit_->error_state(), kErrorNone);
   kit_->run_command("PROBE_COPY second", kConsoleHidden | kWaitForEnd);
   EXPECT_EQ(kit_->error_state(), kErrorNone);
