@@ -356,6 +356,67 @@ TEST_F(KitContract, DeleteSparesWhatTheSparedPatternsMatch) {
   EXPECT_EQ(sorted_listing("*"), spared);
 }
 
+// --- names and paths --------------------------------------------------------
+
+// A name is one entry of the current folder. A name that holds a folder
+// separator (on Windows also a drive colon) can be no entry's name: it
+// denotes none, and nothing outside the current folder changes.
+TEST_F(KitContract, NameWithAFolderPartDenotesNoEntry) {
+  fs::create_directory("sub");
+  write_file("sub/AB.RUN", "in the subfolder");
+  write_file("source.txt", "source");
+  std::vector<std::string> names = {"sub/AB.RUN", "sub/../source.txt"};
+#ifdef _WIN32
+  names.insert(names.end(), {"sub\\AB.RUN", ".\\source.txt", "C:source.txt"});
+#endif
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(kit_->file_exists(name));
+    EXPECT_FALSE(kit_->read_only_file(name));
+    std::unique_ptr<Kit> kit = make_platform_kit();
+    kit->copy_file("source.txt", name);
+    EXPECT_EQ(kit->error_state(), kErrorNotFound);
+    kit = make_platform_kit();
+    kit->rename_file("source.txt", name, RenameMode::kReplaceFile);
+    EXPECT_EQ(kit->error_state(), kErrorNotFound);
+    kit->delete_files(name);
+    EXPECT_EQ(read_file("sub/AB.RUN"), "in the subfolder");
+    EXPECT_EQ(read_file("source.txt"), "source");
+  }
+  EXPECT_EQ(sorted_listing("*"), std::vector<std::string>{"source.txt"});
+}
+
+#ifndef _WIN32
+// On POSIX a backslash, a drive letter and ".." are characters of a name
+// like any other: each of these names is an entry of the current folder,
+// created, found, renamed and deleted there, and the folders that the same
+// text would name as a path are never touched.
+TEST_F(KitContract, PosixNameWithBackslashOrDriveIsAnEntry) {
+  fs::create_directory("sub");
+  write_file("sub/AB.RUN", "in the subfolder");
+  write_file("source.txt", "source");
+  for (const std::string name : {"sub\\AB.RUN", "C:x.RUN", "..\\x.RUN", "\\tmp\\V.PDY"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<Kit> kit = make_platform_kit();
+    kit->copy_file("source.txt", name);
+    EXPECT_TRUE(kit->file_exists(name));
+    EXPECT_EQ(read_file(name), "source");
+    const std::string renamed = name + ".2";
+    kit->rename_file(name, renamed, RenameMode::kNeverReplace);
+    EXPECT_EQ(read_file(renamed), "source");
+    std::vector<std::string> entries = kit->entry_names();
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> expected{renamed, "source.txt", "sub"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
+    kit->delete_files(renamed);
+    EXPECT_EQ(kit->error_state(), kErrorNone);
+    EXPECT_EQ(sorted_listing("*"), std::vector<std::string>{"source.txt"});
+  }
+  EXPECT_EQ(read_file("sub/AB.RUN"), "in the subfolder");
+}
+#endif
+
 // --- copy ------------------------------------------------------------------
 
 TEST_F(KitContract, CopyReplacesATargetOfAnyCase) {
