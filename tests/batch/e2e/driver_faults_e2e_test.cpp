@@ -325,9 +325,9 @@ TEST_F(DriverFaults, SedaListedNamesThatSpellPathsStayInTheRunFolder) {
   EXPECT_EQ(diagnostics_text(stderr_file()), "");
 }
 // pelurun copies each input to its name less the extension + ".qzv" and
-// deletes the copies after the tools; a file of a copy's name outside the
-// run folder ("V.qzv" in "outside") would be overwritten if the name were
-// read as a path.
+// deletes the copies after the tools. Files lie where each name leads when
+// it is read as a path: an input there would be copied over the ".qzv" file
+// beside it ("V.qzv" in "outside", "AB.qzv" in "sub") or to a new one.
 TEST_F(DriverFaults, PeluListedNamesThatSpellPathsStayInTheRunFolder) {
   const InstallFolder install;
   const fs::path drive_root = install.path().parent_path().parent_path();
@@ -335,6 +335,10 @@ TEST_F(DriverFaults, PeluListedNamesThatSpellPathsStayInTheRunFolder) {
   const fs::path folder = new_run_folder_with_subfolders(parent);
   write_file(parent / "outside" / "V.qzv", "kept beside the run folder");
   write_file(folder / "sub" / "AB.qzv", "kept in a subfolder");
+  for (const fs::path& path : {parent / "outside" / "V.PDY", folder / "sub" / "AB.PDY",
+                               drive_root / "x.PDY", parent / "W.PDY"}) {
+    write_file(path, "not the input");
+  }
   const std::vector<ListedName> names = {
       {"a backslash", "sub\\AB.PDY"},
       {"a drive", "C:x.PDY"},
