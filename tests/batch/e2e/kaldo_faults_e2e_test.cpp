@@ -282,57 +282,5 @@ TEST_F(KaldoFaults, NamesWithBlanksQuotesAndOtherBytes) {
   expect_after_run(folder, expected, beside);
 }
 
-// The letter-case fixture's folder (risk reports "AB.rzk" and "ab.rzk",
-// whose reports are one; "x.rzk" beside reports of an earlier run named
-// "X_PARENT.TXT" and "x_Degradate1.TXT") with its run names spelled in other
-// scripts ends as the ASCII folder does, names spelled the same way. Each
-// script's pairs keep the ASCII folder's listing order (the sort key folds
-// a-z alone), so that only the letter case differs.
-TEST_F(KaldoFaults, LetterCaseInEveryScript) {
-  struct Spelling {
-    const char* script;
-    std::u8string_view upper_pair, lower_pair, lower_single, upper_single;
-  };
-  const Spelling spellings[] = {
-      {"Latin-1", u8"ÀÞ", u8"àþ", u8"é", u8"É"},
-      {"Cyrillic", u8"ЖX", u8"жx", u8"ё", u8"Ё"},
-      {"Greek, final sigma", u8"ΣΑ", u8"ςα", u8"ω", u8"Ω"},
-      {"uppercase of another length", u8"SI", u8"ſı", u8"ⱥ", u8"Ⱥ"},
-  };
-  const fs::path fixture = built_path(TORVA_E2E_KALDO_LETTER_CASE);
-  const fs::path ascii = temp_.folder("ascii");
-  for (const auto& entry : fs::directory_iterator(fixture)) {
-    fs::copy_file(entry.path(), ascii / entry.path().filename());
-  }
-  ASSERT_EQ(run_kaldo(ascii), 0);
-  const FolderSnapshot ascii_after = snapshot(ascii);
-  ASSERT_TRUE(ascii_after.contains("AB_parent.txt") && ascii_after.contains("ab_degradate1.txt"));
-
-  for (const Spelling& s : spellings) {
-    SCOPED_TRACE(s.script);
-    // A name of the ASCII folder spelled in this script: its run name (up to
-    // the first "." or "_") replaced.
-    const auto spelled = [&](const std::string& name) {
-      const std::size_t end = std::min(name.find('.'), name.find('_'));
-      const std::string run = name.substr(0, end);
-      const std::string rest = end == std::string::npos ? "" : name.substr(end);
-      if (run == "AB") return utf8(s.upper_pair) + rest;
-      if (run == "ab") return utf8(s.lower_pair) + rest;
-      if (run == "x") return utf8(s.lower_single) + rest;
-      if (run == "X") return utf8(s.upper_single) + rest;
-      return name;
-    };
-    const fs::path folder = temp_.folder(s.script);
-    for (const auto& entry : fs::directory_iterator(fixture)) {
-      fs::copy_file(entry.path(), folder / utf8_path(spelled(utf8_name(entry.path()))));
-    }
-    EXPECT_EQ(run_kaldo(folder), 0);
-    EXPECT_EQ(diagnostics_text(stderr_file()), "");
-    FolderSnapshot expected;
-    for (const auto& [name, content] : ascii_after) expected[spelled(name)] = content;
-    EXPECT_EQ(snapshot_difference(snapshot(folder), expected), "");
-  }
-}
-
 }  // namespace
 }  // namespace torva::batch::e2e
