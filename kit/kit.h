@@ -114,15 +114,17 @@ class Kit {
   // Makes the path the current folder; on failure the current folder stays.
   virtual void change_dir(std::string_view path) = 0;
   // Starts the program named by the first word of the command line (never
-  // through a shell; a word with a folder part is a path, a bare word a
-  // program name that the search below looks for) in a console of its own, with the current folder
-  // and environment and no open handle of the caller; ".exe" is added to that word when it has no
-  // extension. The program is sought in the folder of the running program file first, then in the
-  // current folder, then in the system's folders and the search path. A hidden console on POSIX
-  // means the program's standard streams are the null device; a shown one shares the caller's.
-  // Waits for its end when flags hold kWaitForEnd. A blank command does nothing; a program that
-  // cannot be started makes the call return at once. The exit status is not passed on. The other
-  // words reach the program as they are: the kit reads none of them as a name or a path.
+  // through a shell) in a console of its own, with the current folder and
+  // environment and no open handle of the caller; ".exe" is added to that
+  // word when it has no extension. A first word with a folder part is a
+  // path; a bare one is sought in the folder of the running program file
+  // first, then in the current folder, then in the system's folders and the
+  // search path. The other words reach the program as they are: the kit
+  // reads none of them as a name or a path. A hidden console on POSIX means
+  // the program's standard streams are the null device; a shown one shares
+  // the caller's. Waits for its end when flags hold kWaitForEnd. A blank
+  // command does nothing; a program that cannot be started makes the call
+  // return at once. The exit status is not passed on.
   virtual void run_command(std::string_view command_line, unsigned flags) = 0;
   // Deletes every file of the current folder that matches the pattern or
   // name (hidden files included, folders never), except the files whose
