@@ -39,7 +39,8 @@ std::optional<FrameResult> run_frame(kit::Kit& kit, const DriverValues& values) 
   }
 
   for (const StagedFile& file : values.staged_files) {
-    kit.copy_file(install_path(file.source), staging_target(result.run_folder, file.target));
+    kit.copy_file(kit::Path{install_path(file.source)},
+                  kit::Path{staging_target(result.run_folder, file.target)});
   }
   if (!result.run_folder.empty()) kit.change_dir(result.run_folder);
   kit.close_root_window();

@@ -32,10 +32,10 @@ void run_pelu_chain(kit::Kit& kit, const FrameResult& frame) {
       kit.run_command("GRANMOD_DBL.EXE", kHiddenWait);
       // The blank after the name is deliberate: callers see this command line.
       kit.run_command("QZVANN.EXE ", kHiddenWait);
-      // The side-file patterns also match inputs named C1..., C2..., C3...;
-      // no input is ever deleted.
+      // The side-file patterns also match inputs and reports of runs named
+      // C1..., C2..., C3...; none of those is ever deleted.
       for (std::string_view side_files : {"C1*.*", "C2*.*", "C3*.*", "*.qzv"}) {
-        kit.delete_files(side_files, kPeluInputPattern);
+        kit.delete_files(side_files, kPeluSparedFiles);
       }
     }
   }

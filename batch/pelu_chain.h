@@ -26,6 +26,13 @@ inline constexpr std::array<StagedFile, 8> kPeluStagedFiles{{
 
 inline constexpr std::string_view kPeluInputPattern = "*.PDY";
 
+// What the clean-up after each input never deletes, since it crosses from
+// one program to another: the scenario inputs, the per-run reports of the
+// water model and the concentration reports.
+inline constexpr std::array<std::string_view, 7> kPeluSparedFiles{
+    kPeluInputPattern,  "*.QZK",           "*.RZK", "*.SZK", "*_parent.txt",
+    "*_degradate1.txt", "*_degradate2.txt"};
+
 // The copy of an input that the tools read: the name less its last four
 // characters (nothing of a name of four or fewer) + ".qzv".
 std::string input_copy_name(std::string_view input_name);
@@ -38,7 +45,7 @@ std::string qzvscr_command(std::string_view run_folder);
 // listing whose names are run one by one (input copy, QZVSCR.EXE with its
 // console shown, GRANMOD_DBL.EXE and QZVANN.EXE hidden, then the side files
 // "C1*.*", "C2*.*", "C3*.*" and "*.qzv" deleted, hidden ones included, every
-// "*.PDY" file spared); then "report.qzk",
+// file of kPeluSparedFiles spared); then "report.qzk",
 // "ecotoxc.qzk" and "ecoriskc.qzk" deleted and KALDO_PELU.EXE last. Nothing
 // that fails stops the chain.
 void run_pelu_chain(kit::Kit& kit, const FrameResult& frame);

@@ -54,11 +54,14 @@ class QuietBoxKit final : public Kit {
   void copy_file(std::string_view from, std::string_view to) override {
     platform_->copy_file(from, to);
   }
+  void copy_file(torva::kit::Path from, torva::kit::Path to) override {
+    platform_->copy_file(from, to);
+  }
   void change_dir(std::string_view path) override { platform_->change_dir(path); }
   void run_command(std::string_view command_line, unsigned flags) override {
     platform_->run_command(command_line, flags);
   }
-  void delete_files(std::string_view pattern, std::string_view spared) override {
+  void delete_files(std::string_view pattern, std::span<const std::string_view> spared) override {
     platform_->delete_files(pattern, spared);
   }
   bool file_exists(std::string_view name) override { return platform_->file_exists(name); }

@@ -8,17 +8,27 @@
 // which tests may read and the programs never do.
 //
 // Every name and path that an operation takes loses its trailing blanks
-// first. Names are matched without regard to letter case on both platforms.
-// On Windows names and command lines are text in the process's ANSI code
-// page, which the programs' manifest makes UTF-8 (Windows 10 version 1903 and
-// later; older versions keep the code page of the system's language, and a
-// name outside it cannot be reached). On POSIX a name is any bytes.
+// first. On Windows names and command lines are text in the process's ANSI
+// code page, which the programs' manifest makes UTF-8 (Windows 10 version 1903
+// and later; older versions keep the code page of the system's language, and
+// a name outside it cannot be reached). On POSIX a name is any bytes.
 //
-// On POSIX the kit also accepts the Windows form of a path: backslashes stand
-// for slashes, and a leading drive "C:" stands for the folder named by the
+// Names and paths. A name (a std::string_view parameter) is one entry of the
+// current folder, byte for byte: a name that the program took from a listing
+// or made from one, a fixed file name, a name pattern. It is never read as a
+// path: a name that holds a folder separator ("/" on POSIX; "\", "/" or ":"
+// on Windows, where no listed name holds one) denotes no entry, and an
+// operation on it fails with kErrorNotFound. A path (a Path, and the folder
+// of change_dir) is what the program composes from its arguments and fixed
+// parts: the run folder, the staging targets in it and the install folder.
+// On POSIX the kit reads a path in Windows form: backslashes stand for
+// slashes, and a leading drive "C:" stands for the folder named by the
 // environment variable TORVA_DRIVE_C (default: $HOME/.torva/c), so that
-// "C:\TORVA\PROGS\VELMO.EXE" is $TORVA_DRIVE_C/TORVA/PROGS/VELMO.EXE. On POSIX
-// a name that begins with "." is hidden.
+// "C:\TORVA\PROGS\VELMO.EXE" is $TORVA_DRIVE_C/TORVA/PROGS/VELMO.EXE.
+//
+// Names and each part of a path are matched without regard to letter case on
+// both platforms, by the rule of kit/letter_case.h. On POSIX a name that
+// begins with "." is hidden.
 //
 // Paths longer than the platform takes (259 characters on Win32, the
 // system's own limits on POSIX) make the operation fail with kErrorNameTooLong.
@@ -27,6 +37,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +47,12 @@ namespace torva::kit {
 // Bits of the flag value of run_command.
 inline constexpr unsigned kConsoleHidden = 1;  // the program's console window is hidden
 inline constexpr unsigned kWaitForEnd = 2;     // return only after the program has ended
+
+// A path in Windows form that the program composed (see above), as opposed to
+// a name of the current folder.
+struct Path {
+  std::string_view text;
+};
 
 enum class Icon { kExclamation = 3, kInformation = 4 };
 
@@ -80,39 +97,44 @@ class Kit {
   // POSIX returns the process's arguments as the system gave them to main.
   virtual std::string argument(int n) = 0;
 
-  // The plain files of the current folder whose names match the pattern
+  // The plain files of the current folder whose names match the name pattern
   // ('*' any run, '?' one character, letter case ignored; a pattern ending in
   // ".*" also matches names without a dot), hidden entries and folders left
   // out, in the platform's search order (not sorted). No match, or a folder
   // that cannot be searched, gives an empty list.
   virtual std::vector<std::string> list_files(std::string_view pattern) = 0;
 
-  // Copies a file, replacing a target file of that name (in whatever letter
-  // case it exists). A copy whose source and target are the same text does
-  // nothing; one whose source and target denote the same file by two
-  // spellings changes nothing and records kErrorSameFile. A failed copy
-  // leaves the target as it was.
+  // Copies a file of the current folder to another name there, replacing a
+  // target file of that name (in whatever letter case it exists). A copy
+  // whose source and target are the same text does nothing; one whose source
+  // and target denote the same file by two spellings changes nothing and
+  // records kErrorSameFile. A failed copy leaves the target as it was.
   virtual void copy_file(std::string_view from, std::string_view to) = 0;
+  // The same for two paths.
+  virtual void copy_file(Path from, Path to) = 0;
   // Makes the path the current folder; on failure the current folder stays.
   virtual void change_dir(std::string_view path) = 0;
   // Starts the program named by the first word of the command line (never
   // through a shell) in a console of its own, with the current folder and
   // environment and no open handle of the caller; ".exe" is added to that
-  // word when it has no extension. The program is sought in the folder of the
-  // running program file first, then in the current folder, then in the
-  // system's folders and the search path. A hidden console on POSIX means the
-  // program's standard streams are the null device; a shown one shares the
-  // caller's. Waits for its end when flags hold kWaitForEnd. A blank command
-  // does nothing; a program that cannot be started makes the call return at
-  // once. The exit status is not passed on.
+  // word when it has no extension. A first word with a folder part is a
+  // path; a bare one is sought in the folder of the running program file
+  // first, then in the current folder, then in the system's folders and the
+  // search path. The other words reach the program as they are: the kit
+  // reads none of them as a name or a path. A hidden console on POSIX means
+  // the program's standard streams are the null device; a shown one shares
+  // the caller's. Waits for its end when flags hold kWaitForEnd. A blank
+  // command does nothing; a program that cannot be started makes the call
+  // return at once. The exit status is not passed on.
   virtual void run_command(std::string_view command_line, unsigned flags) = 0;
   // Deletes every file of the current folder that matches the pattern or
   // name (hidden files included, folders never), except the files whose
-  // names also match `spared`, a name pattern matched as in list_files
-  // (empty: none is spared). A file that cannot be deleted stays and records
-  // an error; the other matches are still deleted. No file to delete (no
-  // match, or spared ones alone) records kErrorNotFound.
-  virtual void delete_files(std::string_view pattern, std::string_view spared = {}) = 0;
+  // names also match one of the `spared` name patterns, matched as in
+  // list_files. A file that cannot be deleted stays and records an error; the
+  // other matches are still deleted. No file to delete (no match, or spared
+  // ones alone) records kErrorNotFound.
+  virtual void delete_files(std::string_view pattern,
+                            std::span<const std::string_view> spared = {}) = 0;
   // True only when a file (not a folder) of that name exists; letter case
   // ignored; a blank name gives false.
   virtual bool file_exists(std::string_view name) = 0;

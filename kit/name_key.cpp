@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "kit/letter_case.h"
+
 namespace torva::kit {
 
 namespace {
 
 unsigned char key_byte(std::string_view name, std::size_t i) {
   if (i >= name.size()) return ' ';
-  const auto c = static_cast<unsigned char>(name[i]);
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+  return static_cast<unsigned char>(ascii_upper(name[i]));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-// The sort key of a file name in the programs' listings.
+// The sort key of a file name in the programs' listings. It folds a-z alone:
+// the listings' order is that of names compared in upper case by the 26
+// letters, also where other characters differ only in letter case, which
+// the sameness of names (kit/letter_case.h) ignores.
 #pragma once
 
 #include <string_view>

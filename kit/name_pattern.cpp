@@ -1,57 +1,69 @@
 #include "kit/name_pattern.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace torva::kit {
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char32_t kAnyRun = '*';
+constexpr char32_t kAnyOne = '?';
 
-// Wildcard match with backtracking to the last star: linear in practice and
-// never worse than pattern length times name length.
-bool wildcard_match(std::string_view pattern, std::string_view name) {
+// Wildcard match with backtracking to the last star, over sequences of
+// units that `same` compares: linear in practice and never worse than
+// pattern length times name length.
+template <class Sequence, class Same>
+bool wildcard_match(const Sequence& pattern, const Sequence& name, Same same) {
   std::size_t p = 0;
   std::size_t n = 0;
-  std::size_t star = std::string_view::npos;
+  std::size_t star = static_cast<std::size_t>(-1);
   std::size_t star_name = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
+    if (p < pattern.size() && pattern[p] == kAnyRun) {
       star = p++;
       star_name = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == kAnyOne || same(pattern[p], name[n]))) {
       ++p;
       ++n;
-    } else if (star != std::string_view::npos) {
+    } else if (star != static_cast<std::size_t>(-1)) {
       p = star + 1;
       n = ++star_name;
     } else {
       return false;
     }
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
+  while (p < pattern.size() && pattern[p] == kAnyRun) ++p;
   return p == pattern.size();
+}
+
+std::vector<char32_t> folded_units(std::string_view text) {
+  std::vector<char32_t> units;
+  units.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const NameUnit unit = unit_at(text, at);
+    units.push_back(unit.folded);
+    at += unit.length;
+  }
+  return units;
+}
+
+// ASCII alone, the common case, is matched byte by byte without decoding.
+bool match(std::string_view pattern, std::string_view name) {
+  if (is_ascii(pattern) && is_ascii(name)) {
+    return wildcard_match(pattern, name,
+                          [](char a, char b) { return ascii_upper(a) == ascii_upper(b); });
+  }
+  return wildcard_match(folded_units(pattern), folded_units(name),
+                        [](char32_t a, char32_t b) { return a == b; });
 }
 
 }  // namespace
 
-std::string folded_name(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = upper(c);
-  return folded;
-}
-
-bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 bool name_matches(std::string_view pattern, std::string_view name) {
-  if (wildcard_match(pattern, name)) return true;
+  if (match(pattern, name)) return true;
   return pattern.ends_with(".*") && name.find('.') == std::string_view::npos &&
-         wildcard_match(pattern.substr(0, pattern.size() - 2), name);
+         match(pattern.substr(0, pattern.size() - 2), name);
 }
 
 }  // namespace torva::kit

@@ -1,23 +1,18 @@
-// File-name comparison as the Windows file system does it:
-// letters a-z and A-Z are the same, every other byte stands for itself.
+// File-name patterns as the Windows folder search takes them, with the
+// programs' one letter-case rule (kit/letter_case.h).
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "kit/letter_case.h"
 
 namespace torva::kit {
 
-// The name with a-z made A-Z: two names are the same ignoring letter case
-// exactly when their folded names are equal.
-std::string folded_name(std::string_view name);
-
-// True when the two names differ at most in the letter case of a-z.
-bool same_name_ignoring_case(std::string_view a, std::string_view b);
-
 // True when the name matches the pattern: '*' stands for any run of
-// characters (also none), '?' for exactly one, letter case is ignored, and a
-// pattern that ends in ".*" also matches a name without a dot ("C1*.*" matches
-// "C1X").
+// characters (also none), '?' for exactly one (a UTF-8 character, or a byte
+// outside valid UTF-8), letter case is ignored as same_name_ignoring_case
+// ignores it, and a pattern that ends in ".*" also matches a name without a
+// dot ("C1*.*" matches "C1X").
 bool name_matches(std::string_view pattern, std::string_view name);
 
 }  // namespace torva::kit

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/name_pattern.h"
+#include "kit/letter_case.h"
 
 namespace torva::postproc {
 

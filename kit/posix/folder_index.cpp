@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "kit/letter_case.h"
 #include "kit/name_pattern.h"
 
 namespace torva::kit::posix {

@@ -3,8 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "kit/posix/posix_paths.h"
-
 namespace torva::kit::posix {
 namespace {
 
@@ -22,20 +20,11 @@ EntryKind kind_of(const std::string& path, unsigned char type) {
 }  // namespace
 
 FolderSearch search_folder(std::string_view pattern, FolderRead how) {
-  const std::string path = to_posix_path(pattern);
-  const auto slash = path.rfind('/');
   FolderSearch result;
-  std::string_view mask = path;
-  if (slash != std::string::npos) {
-    result.folder = resolve_ignoring_case(path.substr(0, slash + 1));
-    if (result.folder.empty() || result.folder.back() != '/') result.folder += '/';
-    mask = std::string_view(path).substr(slash + 1);
-  }
-
   std::vector<DirEntry> entries;
-  result.error = entries_matching(result.folder, mask, how, entries);
+  result.error = entries_matching("", pattern, how, entries);
   for (DirEntry& entry : entries) {
-    const EntryKind kind = kind_of(result.folder + entry.name, entry.type);
+    const EntryKind kind = kind_of(entry.name, entry.type);
     const bool hidden = entry.name.front() == '.';
     result.matches.push_back({std::move(entry.name), kind, hidden});
   }

@@ -18,14 +18,14 @@ struct FolderEntry {
 };
 
 struct FolderSearch {
-  std::string folder;                // prefix to put before an entry's name: "" or ending in "/"
   std::vector<FolderEntry> matches;  // in the order that the FolderRead gives
   int error = 0;                     // errno when the folder could not be read
 };
 
-// The entries that match the last part of the pattern (name_matches) in the
-// folder that its other parts name, the current folder when there are none.
-// The pattern is a kit name: Windows form accepted, letter case ignored.
+// The entries of the current folder that match the name pattern
+// (name_matches, letter case ignored). The pattern is taken as it is: a
+// backslash or a slash in it is no folder separator (a slash matches
+// nothing).
 FolderSearch search_folder(std::string_view pattern, FolderRead how);
 
 }  // namespace torva::kit::posix

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fstream>
@@ -43,9 +44,11 @@ class PosixKit final : public Kit {
   std::string argument(int n) override;
   std::vector<std::string> list_files(std::string_view pattern) override;
   void copy_file(std::string_view from, std::string_view to) override;
+  void copy_file(Path from, Path to) override;
   void change_dir(std::string_view path) override;
   void run_command(std::string_view command_line, unsigned flags) override;
-  void delete_files(std::string_view pattern, std::string_view spared = {}) override;
+  void delete_files(std::string_view pattern,
+                    std::span<const std::string_view> spared = {}) override;
   bool file_exists(std::string_view name) override;
   std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;
@@ -55,6 +58,9 @@ class PosixKit final : public Kit {
 
  private:
   void fail(int err) { record_error(posix::error_from_errno(err)); }
+  // Copies between two files of the file system (paths as the system takes
+  // them), the same text twice doing nothing.
+  void copy_between(const std::string& source, const std::string& target);
   int open_trace_file();
 
   bool trace_tried_ = false;
@@ -121,23 +127,27 @@ bool same_entry(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The folder part of a POSIX path with its final "/", and the last part.
-std::pair<std::string, std::string> split_folder(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {"", path};
-  return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
 }  // namespace
 
 void PosixKit::copy_file(std::string_view from, std::string_view to) {
   from = without_trailing_blanks(from);
   to = without_trailing_blanks(to);
-  if (from.empty() || to.empty()) return fail(ENOENT);
-  if (from == to) return;
-  const std::string source = posix::host_path(from);
-  const std::string target = posix::host_path(to);
+  if (from == to && !from.empty()) return;
+  const auto source = posix::entry_here(from);
+  const auto target = posix::entry_here(to);
+  if (!source || !target) return fail(ENOENT);
+  copy_between(*source, *target);
+}
 
+void PosixKit::copy_file(Path from, Path to) {
+  const std::string_view source = without_trailing_blanks(from.text);
+  const std::string_view target = without_trailing_blanks(to.text);
+  if (source.empty() || target.empty()) return fail(ENOENT);
+  if (source == target) return;
+  copy_between(posix::host_path(source), posix::host_path(target));
+}
+
+void PosixKit::copy_between(const std::string& source, const std::string& target) {
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return fail(errno);
   struct stat source_info;
@@ -180,27 +190,31 @@ void PosixKit::run_command(std::string_view command_line, unsigned flags) {
   if ((flags & kWaitForEnd) != 0) posix::wait_for_end(pid);
 }
 
-void PosixKit::delete_files(std::string_view pattern, std::string_view spared) {
+void PosixKit::delete_files(std::string_view pattern, std::span<const std::string_view> spared) {
   pattern = without_trailing_blanks(pattern);
-  spared = without_trailing_blanks(spared);
   if (pattern.empty()) return;
   const posix::FolderSearch search = posix::search_folder(pattern, posix::FolderRead::kIndexed);
   if (search.error != 0) return fail(search.error);
+  const auto is_spared = [spared](const std::string& name) {
+    return std::any_of(spared.begin(), spared.end(), [&](std::string_view spare) {
+      spare = without_trailing_blanks(spare);
+      return !spare.empty() && name_matches(spare, name);
+    });
+  };
   bool matched = false;
   for (const posix::FolderEntry& entry : search.matches) {
-    if (entry.kind == EntryKind::kFolder) continue;
-    if (!spared.empty() && name_matches(spared, entry.name)) continue;
+    if (entry.kind == EntryKind::kFolder || is_spared(entry.name)) continue;
     matched = true;
-    if (::unlink((search.folder + entry.name).c_str()) != 0) fail(errno);
+    if (::unlink(entry.name.c_str()) != 0) fail(errno);
   }
   if (!matched) fail(ENOENT);
 }
 
 bool PosixKit::file_exists(std::string_view name) {
-  name = without_trailing_blanks(name);
-  if (name.empty()) return false;
+  const auto entry = posix::entry_here(without_trailing_blanks(name));
+  if (!entry) return false;
   struct stat info;
-  return stat(posix::host_path(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return stat(entry->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::vector<std::string> PosixKit::entry_names() {
@@ -219,12 +233,11 @@ std::vector<std::string> PosixKit::entry_names() {
 // process's real ids, which are the ids it opens files with: the programs
 // are never installed set-user-id.
 bool PosixKit::read_only_file(std::string_view name) {
-  name = without_trailing_blanks(name);
-  if (name.empty()) return false;
-  const std::string path = posix::host_path(name);
+  const auto entry = posix::entry_here(without_trailing_blanks(name));
+  if (!entry) return false;
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  return access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+  if (stat(entry->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return access(entry->c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
 }
 
 // An entry whose name differs from the new name only in letter case is the
@@ -234,27 +247,24 @@ void PosixKit::rename_file(std::string_view from, std::string_view to, RenameMod
   from = without_trailing_blanks(from);
   to = without_trailing_blanks(to);
   if (from.empty() || to.empty()) return;
-  const std::string source = posix::host_path(from);
+  const auto source = posix::entry_here(from);
+  const auto target = posix::entry_here(to);
+  if (!source || !target) return fail(ENOENT);
   struct stat source_info;
-  if (lstat(source.c_str(), &source_info) != 0) return fail(errno);
+  if (lstat(source->c_str(), &source_info) != 0) return fail(errno);
 
-  auto [folder, name] = split_folder(posix::to_posix_path(to));
-  if (!folder.empty()) folder = posix::resolve_ignoring_case(folder) + "/";
-  const std::string target = folder + name;
-  const auto taken = posix::entry_ignoring_case(folder, name);
+  const std::string& taken = *target;
   struct stat taken_info;
-  if (taken && lstat((folder + *taken).c_str(), &taken_info) == 0 &&
-      !same_entry(source_info, taken_info)) {
+  if (lstat(taken.c_str(), &taken_info) == 0 && !same_entry(source_info, taken_info)) {
     if (mode == RenameMode::kNeverReplace) return fail(EEXIST);
     struct stat followed;
-    if (stat((folder + *taken).c_str(), &followed) == 0 && S_ISDIR(followed.st_mode)) {
-      return fail(EISDIR);
-    }
-    if (::rename(source.c_str(), target.c_str()) != 0) return fail(errno);
-    if (*taken != name) ::unlink((folder + *taken).c_str());
+    if (stat(taken.c_str(), &followed) == 0 && S_ISDIR(followed.st_mode)) return fail(EISDIR);
+    const std::string name(to);
+    if (::rename(source->c_str(), name.c_str()) != 0) return fail(errno);
+    if (taken != name) ::unlink(taken.c_str());
     return;
   }
-  if (::rename(source.c_str(), target.c_str()) != 0) fail(errno);
+  if (::rename(source->c_str(), std::string(to).c_str()) != 0) fail(errno);
 }
 
 // The box text goes to standard error, after the caption when there is one.

@@ -27,8 +27,8 @@ std::string drive_c_root() {
   return home + "/.torva/c";
 }
 
-std::string to_posix_path(std::string_view name) {
-  std::string path(name);
+std::string to_posix_path(std::string_view windows_path) {
+  std::string path(windows_path);
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
@@ -80,6 +80,13 @@ std::string resolve_ignoring_case(std::string_view path) {
   return out;
 }
 
-std::string host_path(std::string_view name) { return resolve_ignoring_case(to_posix_path(name)); }
+std::string host_path(std::string_view path) { return resolve_ignoring_case(to_posix_path(path)); }
+
+std::optional<std::string> entry_here(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return entry_ignoring_case("", name).value_or(std::string(name));
+}
 
 }  // namespace torva::kit::posix

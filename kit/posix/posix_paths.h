@@ -1,5 +1,6 @@
-// How the POSIX kit turns the names its callers give (Windows form, letter
-// case ignored) into paths of the file system.
+// How the POSIX kit turns what its callers give into paths of the file
+// system: a name is one entry of the current folder, byte for byte; a path
+// is read in Windows form. Letter case is ignored in both.
 #pragma once
 
 #include <optional>
@@ -15,9 +16,9 @@ namespace torva::kit::posix {
 // needs no root rights.
 std::string drive_c_root();
 
-// The POSIX form of a name: every backslash becomes a slash, and a leading
+// The POSIX form of a path: every backslash becomes a slash, and a leading
 // "C:" (either case) becomes drive_c_root().
-std::string to_posix_path(std::string_view name);
+std::string to_posix_path(std::string_view windows_path);
 
 // The name of the entry of the folder that equals name ignoring letter case:
 // name itself when it exists as written, else the first such entry in byte
@@ -32,7 +33,14 @@ std::optional<std::string> entry_ignoring_case(const std::string& folder, std::s
 std::string resolve_ignoring_case(std::string_view path);
 
 // to_posix_path, then resolve_ignoring_case: the path of the file system that
-// a kit name denotes.
-std::string host_path(std::string_view name);
+// a kit path denotes.
+std::string host_path(std::string_view path);
+
+// The entry of the current folder that a kit name denotes: the stored name
+// of an entry that equals it ignoring letter case (entry_ignoring_case, from
+// the folder's index), else the name as given, so that a file can be created
+// under it. Nothing when the name can be no entry's: empty, "." or "..", or
+// holding a slash.
+std::optional<std::string> entry_here(std::string_view name);
 
 }  // namespace torva::kit::posix

@@ -2,6 +2,8 @@
 // operation promises.
 #include <windows.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,9 +81,11 @@ class Win32Kit final : public Kit {
   std::string argument(int n) override;
   std::vector<std::string> list_files(std::string_view pattern) override;
   void copy_file(std::string_view from, std::string_view to) override;
+  void copy_file(Path from, Path to) override;
   void change_dir(std::string_view path) override;
   void run_command(std::string_view command_line, unsigned flags) override;
-  void delete_files(std::string_view pattern, std::string_view spared = {}) override;
+  void delete_files(std::string_view pattern,
+                    std::span<const std::string_view> spared = {}) override;
   bool file_exists(std::string_view name) override;
   std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;
@@ -98,6 +102,15 @@ class Win32Kit final : public Kit {
     return false;
   }
   void fail() { record_error(win32::last_error()); }
+  // True when the name can be an entry of the current folder: it holds no
+  // folder separator or drive colon (no listed name holds one); otherwise
+  // records kErrorNotFound.
+  bool names_an_entry(std::string_view name) {
+    if (name.find_first_of("\\/:") == std::string_view::npos) return true;
+    record_error(kErrorNotFound);
+    return false;
+  }
+  void copy_between(const std::string& source, const std::string& target);
   // The system's folder search for the mask, in its order; a search that
   // fails for another reason than finding nothing records the error.
   std::vector<win32::FoundEntry> search(const std::string& mask);
@@ -160,7 +173,7 @@ std::vector<win32::FoundEntry> Win32Kit::search(const std::string& mask) {
 std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
   const std::string mask(without_trailing_blanks(pattern));
   std::vector<std::string> names;
-  if (!fits(mask)) return names;
+  if (!names_an_entry(mask) || !fits(mask)) return names;
   for (const win32::FoundEntry& entry : search(mask)) {
     if ((entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) == 0) {
       names.push_back(win32::code_page_name(entry.name));
@@ -183,6 +196,16 @@ std::vector<std::string> Win32Kit::entry_names() {
 void Win32Kit::copy_file(std::string_view from, std::string_view to) {
   const std::string source(without_trailing_blanks(from));
   const std::string target(without_trailing_blanks(to));
+  if (!names_an_entry(source) || !names_an_entry(target)) return;
+  copy_between(source, target);
+}
+
+void Win32Kit::copy_file(Path from, Path to) {
+  copy_between(std::string(without_trailing_blanks(from.text)),
+               std::string(without_trailing_blanks(to.text)));
+}
+
+void Win32Kit::copy_between(const std::string& source, const std::string& target) {
   if (source.empty() || target.empty()) return record_error(kErrorNotFound);
   if (source == target) return;
   if (!fits(source) || !fits(target)) return;
@@ -233,23 +256,24 @@ void Win32Kit::run_command(std::string_view command_line, unsigned flags) {
 // The matches are collected first and deleted after the search has ended,
 // each by the name that the search gave. A spared file is found as the
 // system's search would find it: by its name or by its short name.
-void Win32Kit::delete_files(std::string_view pattern, std::string_view spared) {
+void Win32Kit::delete_files(std::string_view pattern, std::span<const std::string_view> spared) {
   const std::string mask(without_trailing_blanks(pattern));
-  if (mask.empty() || !fits(mask)) return;
-  const std::wstring folder = win32::wide_name(mask.substr(0, mask.find_last_of("\\/:") + 1));
+  if (mask.empty() || !names_an_entry(mask) || !fits(mask)) return;
   std::vector<win32::FoundEntry> found;
   if (!win32::search_folder(mask, &found)) return fail();
-  spared = without_trailing_blanks(spared);
-  const auto is_spared = [spared](const win32::FoundEntry& entry) {
-    if (spared.empty()) return false;
-    return name_matches(spared, win32::code_page_name(entry.name)) ||
-           (!entry.short_name.empty() &&
-            name_matches(spared, win32::code_page_name(entry.short_name)));
+  const auto spares = [spared](const std::wstring& name) {
+    if (name.empty()) return false;
+    const std::string narrow = win32::code_page_name(name);
+    return std::any_of(spared.begin(), spared.end(), [&](std::string_view spare) {
+      spare = without_trailing_blanks(spare);
+      return !spare.empty() && name_matches(spare, narrow);
+    });
   };
   std::vector<std::wstring> names;
   for (const win32::FoundEntry& entry : found) {
-    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !is_spared(entry)) {
-      names.push_back(folder + entry.name);
+    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !spares(entry.name) &&
+        !spares(entry.short_name)) {
+      names.push_back(entry.name);
     }
   }
   if (names.empty()) return record_error(kErrorNotFound);
@@ -260,7 +284,7 @@ void Win32Kit::delete_files(std::string_view pattern, std::string_view spared) {
 
 bool Win32Kit::file_exists(std::string_view name) {
   const std::string file(without_trailing_blanks(name));
-  if (file.empty() || !fits(file)) return false;
+  if (file.empty() || !names_an_entry(file) || !fits(file)) return false;
   const DWORD attributes = GetFileAttributesA(file.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
@@ -269,7 +293,7 @@ bool Win32Kit::file_exists(std::string_view name) {
 // not marked read-only: only the attribute counts here.
 bool Win32Kit::read_only_file(std::string_view name) {
   const std::string file(without_trailing_blanks(name));
-  if (file.empty() || !fits(file)) return false;
+  if (file.empty() || !names_an_entry(file) || !fits(file)) return false;
   const DWORD attributes = GetFileAttributesA(file.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
          (attributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -278,7 +302,8 @@ bool Win32Kit::read_only_file(std::string_view name) {
 void Win32Kit::rename_file(std::string_view from, std::string_view to, RenameMode mode) {
   const std::string source(without_trailing_blanks(from));
   const std::string target(without_trailing_blanks(to));
-  if (source.empty() || target.empty() || !fits(source) || !fits(target)) return;
+  if (source.empty() || target.empty()) return;
+  if (!names_an_entry(source) || !names_an_entry(target) || !fits(source) || !fits(target)) return;
   if (mode == RenameMode::kNeverReplace) {
     if (!MoveFileA(source.c_str(), target.c_str())) fail();
     return;

@@ -28,16 +28,18 @@ std::vector<Call> report_deletions() {
 // The calls for one input.
 std::vector<Call> one_input(const std::string& name, const std::string& copy,
                             const std::string& qzvscr) {
-  return {
+  std::vector<Call> calls{
       {"copy_file", {name, copy}},
       {"run_command", {qzvscr, "2"}},
       {"run_command", {"GRANMOD_DBL.EXE", "3"}},
       {"run_command", {"QZVANN.EXE ", "3"}},
-      {"delete_files", {"C1*.*", "*.PDY"}},
-      {"delete_files", {"C2*.*", "*.PDY"}},
-      {"delete_files", {"C3*.*", "*.PDY"}},
-      {"delete_files", {"*.qzv", "*.PDY"}},
   };
+  for (const char* side_files : {"C1*.*", "C2*.*", "C3*.*", "*.qzv"}) {
+    calls.push_back({"delete_files",
+                     {side_files, "*.PDY", "*.QZK", "*.RZK", "*.SZK", "*_parent.txt",
+                      "*_degradate1.txt", "*_degradate2.txt"}});
+  }
+  return calls;
 }
 
 // The install folder in place; every tool leaves side files in the letter
@@ -114,13 +116,18 @@ TEST_F(PeluChain, NoInputListedDeletesTheReportsAndStartsThePostProcessor) {
   EXPECT_TRUE(kit_.has_file("A.PDY.txt"));
 }
 
-// Inputs whose names begin with C1, C2 or C3 match the tools' side-file
-// patterns. Each pattern is still deleted in one call, which spares every
-// "*.PDY" file: the inputs stay, a hidden one too, and hidden side files go
+// Inputs, per-run reports and concentration reports whose names begin with
+// C1, C2 or C3 match the tools' side-file patterns. Each pattern is still
+// deleted in one call, which spares them all: the inputs stay, a hidden one
+// too, the reports of the runs C1CORN and C2X stay, and hidden side files go
 // with the others.
-TEST_F(PeluChain, CleanUpNeverDeletesAnInput) {
+TEST_F(PeluChain, CleanUpNeverDeletesWhatCrossesBetweenPrograms) {
   kit_.set_arguments({"R"});
+  const std::vector<std::string> reports{
+      "C1CORN.QZK",        "C1CORN.RZK", "c1corn.szk", "C1CORN_parent.txt", "C1CORN_Degradate1.TXT",
+      "C2X_degradate2.txt"};
   add_files("R", {"C1field.PDY", "c3.pdy", "C1x.out", "C3y", "C2z.out"});
+  for (const std::string& report : reports) kit_.add_file("R\\" + report);
   kit_.add_file("R\\C1hidden.out", "", true);
   kit_.add_file("R\\C2hidden.PDY", "", true);
   run_pelurun(kit_);
@@ -134,6 +141,7 @@ TEST_F(PeluChain, CleanUpNeverDeletesAnInput) {
   for (const char* kept : {"C1field.PDY", "c3.pdy", "C2hidden.PDY"}) {
     EXPECT_TRUE(kit_.has_file(kept)) << kept;
   }
+  for (const std::string& report : reports) EXPECT_TRUE(kit_.has_file(report)) << report;
   for (const char* gone : {"C1x.out", "C3y", "C2z.out", "C1hidden.out", "c1tool.out", "C2TOOL.OUT",
                            "c3tool", "tool.QZV", "C1field.qzv", "c3.qzv"}) {
     EXPECT_FALSE(kit_.has_file(gone)) << gone;

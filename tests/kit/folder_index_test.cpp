@@ -135,29 +135,38 @@ TEST_P(FolderIndexes, ChangeOfCurrentFolderTakesTheNewFoldersNames) {
 
 // Each folder of a path is looked up in its parent as it is now: a folder
 // renamed away and a new one made in its place, or one removed and made
-// again, give the new folder's names.
+// again, give the new folder's names. Paths reach the kit as the source of a
+// copy and as a folder to change into.
 TEST_P(FolderIndexes, PathsOfSeveralPartsFollowTheFoldersOnTheirWay) {
+  // The content of the file that the path denotes, as a copy of it shows.
+  const auto content_at = [&](const char* path) {
+    fs::remove("copy.txt");
+    kit_->copy_file(Path{path}, Path{"copy.txt"});
+    return fs::exists("copy.txt") ? read_file("copy.txt") : "(none)";
+  };
   fs::create_directories("Run/Sub");
   write_file("Run/Sub/File.TXT", "first");
-  EXPECT_TRUE(kit_->file_exists("run\\SUB\\file.txt"));
-  EXPECT_EQ(sorted_listing("RUN\\sub\\*.txt"), (Names{"File.TXT"}));
+  EXPECT_EQ(content_at("run\\SUB\\file.txt"), "first");
 
   fs::rename("Run", "Old");
   fs::create_directories("RUN/sub");
   write_file("RUN/sub/other.txt", "second");
-  EXPECT_FALSE(kit_->file_exists("run\\SUB\\file.txt"));
-  EXPECT_TRUE(kit_->file_exists("run\\SUB\\OTHER.TXT"));
-  EXPECT_TRUE(kit_->file_exists("old\\sub\\FILE.TXT"));
+  EXPECT_EQ(content_at("run\\SUB\\file.txt"), "(none)");
+  EXPECT_EQ(content_at("run\\SUB\\OTHER.TXT"), "second");
+  EXPECT_EQ(content_at("old\\sub\\FILE.TXT"), "first");
 
   fs::remove_all("RUN");
-  EXPECT_FALSE(kit_->file_exists("run\\SUB\\OTHER.TXT"));
+  EXPECT_EQ(content_at("run\\SUB\\OTHER.TXT"), "(none)");
   fs::create_directories("run/SUB");
   write_file("run/SUB/Third.txt", "third");
-  EXPECT_TRUE(kit_->file_exists("Run\\Sub\\THIRD.TXT"));
-  EXPECT_FALSE(kit_->file_exists("Run\\Sub\\other.txt"));
-  new_kit().delete_files("RUN\\sub\\*.TXT");
+  EXPECT_EQ(content_at("Run\\Sub\\THIRD.TXT"), "third");
+  EXPECT_EQ(content_at("Run\\Sub\\other.txt"), "(none)");
+  new_kit().change_dir("RUN\\sub");
   EXPECT_EQ(kit_->error_state(), kErrorNone);
-  EXPECT_TRUE(fs::is_empty("run/SUB"));
+  EXPECT_EQ(sorted_listing("*.txt"), (Names{"Third.txt"}));
+  kit_->delete_files("*.TXT");
+  EXPECT_EQ(kit_->error_state(), kErrorNone);
+  EXPECT_TRUE(fs::is_empty("."));
 }
 
 // The program search looks in the test's own folder, then in the current

@@ -53,7 +53,7 @@ TEST(FileStamp, SettledBefore) {
 // in the stamps' unit: a file just written is not settled, and is a second
 // and more later.
 TEST(FileStamp, FromTheOpenFile) {
-  test::TempFolder folder;
+  test::TemporaryCurrentFolder folder;
   test::write_file("a.txt", "one");
   const std::int64_t before = clock_now();
   InputFile file = InputFile::open("a.txt", InputFile::Open::kLikeFopen);
@@ -81,7 +81,7 @@ TEST(FileStamp, FromTheOpenFile) {
 // itself cannot be opened (EACCES, as fopen said), and one opened so may not
 // be deleted meanwhile; opened out of the way, it may.
 TEST(InputFile, SharingOnWindows) {
-  test::TempFolder folder;
+  test::TemporaryCurrentFolder folder;
   test::write_file("a.txt", "one");
   const HANDLE held = CreateFileW(L"a.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -101,7 +101,7 @@ TEST(InputFile, SharingOnWindows) {
 #else
 // Out of the way, a named pipe is not waited for and is no file to read.
 TEST(InputFile, NamedPipeIsNotWaitedFor) {
-  test::TempFolder folder;
+  test::TemporaryCurrentFolder folder;
   ASSERT_EQ(mkfifo("pipe.rzk", 0600), 0);
   const InputFile file = InputFile::open("pipe.rzk", InputFile::Open::kOutOfTheWay);
   EXPECT_FALSE(file.is_open());

@@ -225,10 +225,12 @@ TEST_P(KitFiles, NamesInAnyScriptStayWhole) {
   const std::string long_folder = repeated(u8"ж", 100);
   const std::string long_name = repeated(u8"ё", 80) + ".rzk";
   files_->make_folder(long_folder);
-  kit().copy_file(report, long_folder + "\\" + long_name);
+  kit().copy_file(Path{report}, Path{long_folder + "\\" + long_name});
   EXPECT_EQ(kit().error_state(), kErrorNone);
-  EXPECT_EQ(kit().list_files(long_folder + "\\*.rzk"), std::vector<std::string>{long_name});
-  kit().delete_files(long_folder + "\\*.rzk");
+  kit().change_dir(long_folder);
+  EXPECT_EQ(kit().list_files("*.rzk"), std::vector<std::string>{long_name});
+  kit().delete_files("*.rzk");
+  kit().change_dir("..");
   EXPECT_FALSE(files_->exists(long_folder + "/" + long_name));
   EXPECT_EQ(kit().error_state(), kErrorNone);
 
@@ -333,21 +335,25 @@ TEST_P(KitFiles, DeleteByNameIgnoresCaseAndNoMatchIsRecorded) {
 // The spared files are those that the listing of the spared pattern takes,
 // whatever the platform's finer matching (Windows also matches a file's
 // short name, so "*.PDY" can take "C1 long name.pdyz"), plus hidden ones.
-TEST_P(KitFiles, DeleteSparesWhatTheSparedPatternMatches) {
-  for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY"}) {
+TEST_P(KitFiles, DeleteSparesWhatTheSparedPatternsMatch) {
+  for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY",
+                           "C1x.RZK", "C1x_Parent.TXT"}) {
     write(name);
   }
   write("C1h.out");
   files_->make_hidden("C1h.out");
-  const std::vector<std::string> spared = sorted_listing("*.PDY");
+  std::vector<std::string> spared = sorted_listing("*.PDY");
   ASSERT_GE(spared.size(), 3u);
+  spared.insert(spared.end(), {"C1x.RZK", "C1x_Parent.TXT"});
+  std::sort(spared.begin(), spared.end());
+  const std::vector<std::string_view> patterns{"*.PDY  ", "*.rzk", "*_parent.txt"};
 
-  kit().delete_files("C1*.*  ", "*.PDY  ");
+  kit().delete_files("C1*.*  ", patterns);
   EXPECT_EQ(kit().error_state(), kErrorNone);
   EXPECT_EQ(sorted_listing("*"), spared);
   EXPECT_FALSE(files_->exists("C1h.out"));
 
-  kit().delete_files("C1*.*", "*.PDY");
+  kit().delete_files("C1*.*", patterns);
   EXPECT_EQ(kit().error_state(), kErrorNotFound);
   EXPECT_EQ(sorted_listing("*"), spared);
 }
@@ -359,7 +365,7 @@ TEST_P(KitFiles, CopyReplacesATargetOfAnyCase) {
   write("progs/VELMO.EXE", "new program");
   write("velmo.exe", "old program");
 
-  kit().copy_file("PROGS\\velmo.exe  ", "VELMO.exe  ");
+  kit().copy_file(Path{"PROGS\\velmo.exe  "}, Path{"VELMO.exe  "});
   EXPECT_EQ(kit().error_state(), kErrorNone);
   const std::vector<std::string> copies = sorted_listing("velmo.exe");
   ASSERT_EQ(copies.size(), 1u);
@@ -374,7 +380,7 @@ TEST_P(KitFiles, CopyOntoTheSameFileLeavesItIntact) {
   for (const char* other_spelling : {"DATA.DAF", ".\\data.daf", "./Data.daf"}) {
     SCOPED_TRACE(other_spelling);
     files_->clear_error_state();
-    kit().copy_file("data.daf", other_spelling);
+    kit().copy_file(Path{"data.daf"}, Path{other_spelling});
     EXPECT_EQ(kit().error_state(), kErrorSameFile);
     EXPECT_EQ(files_->read("data.daf"), "precious");
     EXPECT_EQ(kit().list_files("*.daf"), (std::vector<std::string>{"data.daf"}));
@@ -390,7 +396,7 @@ TEST_P(KitFiles, FailedCopyLeavesTheTargetAsItWas) {
   EXPECT_EQ(kit().error_state(), kErrorNotFound);
   EXPECT_EQ(files_->read("target.daf"), "kept");
 
-  kit().copy_file("source.daf", "no-such-folder\\target.daf");
+  kit().copy_file(Path{"source.daf"}, Path{"no-such-folder\\target.daf"});
   EXPECT_EQ(kit().error_state(), kErrorNotFound);
 
   files_->clear_error_state();
@@ -536,6 +542,67 @@ TEST_F(KitContract, PathLongerThanThePlatformTakesFailsCleanly) {
   EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"a.txt"}));
 }
 
+// --- names and paths --------------------------------------------------------
+
+// A name is one entry of the current folder. A name that holds a folder
+// separator (on Windows also a drive colon) can be no entry's name: it
+// denotes none, and nothing outside the current folder changes.
+TEST_F(KitContract, NameWithAFolderPartDenotesNoEntry) {
+  fs::create_directory("sub");
+  write_file("sub/AB.RUN", "in the subfolder");
+  write_file("source.txt", "source");
+  std::vector<std::string> names = {"sub/AB.RUN", "sub/../source.txt"};
+#ifdef _WIN32
+  names.insert(names.end(), {"sub\\AB.RUN", ".\\source.txt", "C:source.txt"});
+#endif
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(kit_->file_exists(name));
+    EXPECT_FALSE(kit_->read_only_file(name));
+    std::unique_ptr<Kit> kit = make_platform_kit();
+    kit->copy_file("source.txt", name);
+    EXPECT_EQ(kit->error_state(), kErrorNotFound);
+    kit = make_platform_kit();
+    kit->rename_file("source.txt", name, RenameMode::kReplaceFile);
+    EXPECT_EQ(kit->error_state(), kErrorNotFound);
+    kit->delete_files(name);
+    EXPECT_EQ(read_file("sub/AB.RUN"), "in the subfolder");
+    EXPECT_EQ(read_file("source.txt"), "source");
+  }
+  EXPECT_EQ(sorted_listing("*"), std::vector<std::string>{"source.txt"});
+}
+
+#ifndef _WIN32
+// On POSIX a backslash, a drive letter and ".." are characters of a name
+// like any other: each of these names is an entry of the current folder,
+// created, found, renamed and deleted there, and the folders that the same
+// text would name as a path are never touched.
+TEST_F(KitContract, PosixNameWithBackslashOrDriveIsAnEntry) {
+  fs::create_directory("sub");
+  write_file("sub/AB.RUN", "in the subfolder");
+  write_file("source.txt", "source");
+  for (const std::string name : {"sub\\AB.RUN", "C:x.RUN", "..\\x.RUN", "\\tmp\\V.PDY"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<Kit> kit = make_platform_kit();
+    kit->copy_file("source.txt", name);
+    EXPECT_TRUE(kit->file_exists(name));
+    EXPECT_EQ(read_file(name), "source");
+    const std::string renamed = name + ".2";
+    kit->rename_file(name, renamed, RenameMode::kNeverReplace);
+    EXPECT_EQ(read_file(renamed), "source");
+    std::vector<std::string> entries = kit->entry_names();
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> expected{renamed, "source.txt", "sub"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries, expected);
+    kit->delete_files(renamed);
+    EXPECT_EQ(kit->error_state(), kErrorNone);
+    EXPECT_EQ(sorted_listing("*"), std::vector<std::string>{"source.txt"});
+  }
+  EXPECT_EQ(read_file("sub/AB.RUN"), "in the subfolder");
+}
+#endif
+
 // --- root window and arguments ---------------------------------------------
 
 TEST_F(KitContract, RootWindowIsCreatedHiddenAndClosed) {
@@ -621,7 +688,7 @@ TEST_F(KitContract, ProgramSearchTakesTheCallersFolderFirstThenTheCurrentFolder)
   // A program found only in the current folder, its name in another case and
   // without ".exe".
   fs::remove("probe.txt");
-  kit_->copy_file((test::own_folder() / "child_probe.exe").string(), "Probe_Copy.EXE");
+  kit_->copy_file(Path{(test::own_folder() / "child_probe.exe").string()}, Path{"Probe_Copy.EXE"});
   ASSERT_EQ(kit_->error_state(), kErrorNone);
   kit_->run_command("PROBE_COPY second", kConsoleHidden | kWaitForEnd);
   EXPECT_EQ(kit_->error_state(), kErrorNone);

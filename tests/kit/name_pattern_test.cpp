@@ -33,17 +33,18 @@ TEST(NamePattern, MatchesWildcardsIgnoringCase) {
       {"C1*.*", "C2X", false},
       {"*.*", "noext", true},
       {"a?c.*", "a.c", false},
+      // '?' takes one character, whatever its length in UTF-8, or one byte
+      // outside valid UTF-8; letter case is ignored in every script.
+      {"?.rzk", "\xc3\xa9.rzk", true},
+      {"??.rzk", "\xc3\xa9.rzk", false},
+      {"?.rzk", "\xc3.rzk", true},
+      {"\xc3\x89*_parent.txt", "\xc3\xa9x_PARENT.TXT", true},
+      {"*\xd0\x96.rzk", "x\xd0\xb6.RZK", true},
+      {"\xc4\xb1*", "ix", true},  // dotless i has the uppercase I
   };
   for (const Case& c : cases) {
     EXPECT_EQ(name_matches(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
   }
-}
-
-TEST(NamePattern, SameNameIgnoresOnlyTheCaseOfLetters) {
-  EXPECT_TRUE(same_name_ignoring_case("Velmo_1.Exe", "VELMO_1.EXE"));
-  EXPECT_FALSE(same_name_ignoring_case("a", "b"));
-  EXPECT_FALSE(same_name_ignoring_case("a", "a "));
-  EXPECT_FALSE(same_name_ignoring_case("@", "`"));  // one apart like A and a, but no letters
 }
 
 }  // namespace

@@ -17,16 +17,18 @@ TEST(FolderNames, FindsEntriesIgnoringCaseAndReadsTheFolderOnce) {
   kit.add_file("X_PARENT.TXT");
   kit.add_file("ab_Degradate1.TXT", "", true);
   kit.add_folder("Folder_parent.txt");
+  kit.add_file("\xc3\x89_PARENT.TXT");  // É
   FolderNames names(kit);
 
   const struct {
     const char* name;
     std::optional<std::string> found;
   } cases[] = {
-      {"x_parent.txt", "x_parent.txt"},            // the exact spelling first
-      {"x_Parent.txt", "X_PARENT.TXT"},            // else the first in byte order
-      {"AB_degradate1.txt", "ab_Degradate1.TXT"},  // hidden entries count
-      {"folder_PARENT.txt", "Folder_parent.txt"},  // so do folders
+      {"x_parent.txt", "x_parent.txt"},                // the exact spelling first
+      {"x_Parent.txt", "X_PARENT.TXT"},                // else the first in byte order
+      {"AB_degradate1.txt", "ab_Degradate1.TXT"},      // hidden entries count
+      {"folder_PARENT.txt", "Folder_parent.txt"},      // so do folders
+      {"\xc3\xa9_parent.txt", "\xc3\x89_PARENT.TXT"},  // letters of every script
       {"y_parent.txt", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(names.find(c.name), c.found) << c.name;

@@ -4,7 +4,12 @@
 #   CASE/expected/  every file the program must create, with its content
 #   CASE/exit_status, CASE/stderr  the exit status and the diagnostic lines
 # No other file may appear. Variables: KALDO, CASE, WORK, and EMULATOR for
-# a Windows build (wine).
+# a Windows build (wine). SPELLING, when given, spells the fixture's run
+# names otherwise in every input and expected name ("AB:ÀÞ|ab:àþ": a name
+# whose part before its first "." or "_" is AB takes ÀÞ there): the folder
+# must end as the fixture's does, names spelled the same way. The copies are
+# made here, by the host, so that names that Windows would take for one can
+# lie side by side under wine too.
 cmake_minimum_required(VERSION 3.25)
 foreach(var KALDO CASE WORK)
   if(NOT DEFINED ${var})
@@ -14,9 +19,31 @@ endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-file(GLOB inputs RELATIVE "${CASE}/input" "${CASE}/input/*")
-foreach(name IN LISTS inputs)
-  file(COPY "${CASE}/input/${name}" DESTINATION "${WORK}")
+# spelled(NAME OUT): the name with its run name spelled as SPELLING says.
+string(REPLACE "|" ";" spellings "${SPELLING}")
+function(spelled name out)
+  string(REGEX MATCH "^[^._]*" run "${name}")
+  string(LENGTH "${run}" length)
+  string(SUBSTRING "${name}" ${length} -1 rest)
+  foreach(spelling IN LISTS spellings)
+    string(FIND "${spelling}" ":" colon)
+    string(SUBSTRING "${spelling}" 0 ${colon} from)
+    math(EXPR after "${colon} + 1")
+    string(SUBSTRING "${spelling}" ${after} -1 to)
+    if(run STREQUAL from)
+      set(${out} "${to}${rest}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB fixture_inputs RELATIVE "${CASE}/input" "${CASE}/input/*")
+set(inputs "")
+foreach(name IN LISTS fixture_inputs)
+  spelled("${name}" spelled_name)
+  list(APPEND inputs "${spelled_name}")
+  file(COPY_FILE "${CASE}/input/${name}" "${WORK}/${spelled_name}")
 endforeach()
 
 execute_process(COMMAND ${EMULATOR} "${KALDO}"
@@ -40,14 +67,17 @@ if(NOT diagnostics STREQUAL expected_diagnostics)
   string(APPEND failures "standard error:\n${diagnostics}expected:\n${expected_diagnostics}")
 endif()
 
-file(GLOB expected RELATIVE "${CASE}/expected" "${CASE}/expected/*")
-foreach(name IN LISTS expected)
+file(GLOB fixture_expected RELATIVE "${CASE}/expected" "${CASE}/expected/*")
+set(expected "")
+foreach(fixture_name IN LISTS fixture_expected)
+  spelled("${fixture_name}" name)
+  list(APPEND expected "${name}")
   if(NOT EXISTS "${WORK}/${name}")
     string(APPEND failures "missing ${name}\n")
     continue()
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-                  "${CASE}/expected/${name}" "${WORK}/${name}" RESULT_VARIABLE differ)
+                  "${CASE}/expected/${fixture_name}" "${WORK}/${name}" RESULT_VARIABLE differ)
   if(differ)
     string(APPEND failures "${name} differs from the expected file\n")
   endif()

@@ -214,7 +214,7 @@ TEST(RiskReportReader, MissingFileIsNotCreated) {
 // A long line anywhere is passed over in pieces, and the reading stops at the
 // last data row read: the file's tail is left unread.
 TEST(RiskReportReader, LongLinesAndWhatFollowsTheLastRow) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   const std::string long_line(3 * fields::kRecordBufferSize + 7, 'x');
   write_file("a.rzk", long_line + "\n" + coverage("1961", "1962") + long_line + "\n" +
                           data_marker(1) + numbered_row(1, 14) + "     2" + long_line + "\n" +
@@ -236,7 +236,7 @@ TEST(RiskReportReader, LongLinesAndWhatFollowsTheLastRow) {
 
 // A cancelled reading ends the run as a failed read and tells so.
 TEST(RiskReportReader, CancelledReadingFails) {
-  TempFolder folder;
+  TemporaryCurrentFolder folder;
   write_file("a.rzk", coverage("1961", "1962") + data_marker(1) + rows(1, 2, 14));
   RiskTables tables;
   kit::InputFile file = kit::InputFile::open("a.rzk", kit::InputFile::Open::kLikeFopen);

@@ -37,9 +37,10 @@ class ObservedKit final : public kit::Kit {
     return real_->list_files(pattern);
   }
   void copy_file(std::string_view, std::string_view) override {}
+  void copy_file(kit::Path, kit::Path) override {}
   void change_dir(std::string_view) override {}
   void run_command(std::string_view, unsigned) override {}
-  void delete_files(std::string_view, std::string_view) override {}
+  void delete_files(std::string_view, std::span<const std::string_view>) override {}
   bool file_exists(std::string_view) override { return false; }
   std::vector<std::string> entry_names() override { return real_->entry_names(); }
   bool read_only_file(std::string_view name) override {

@@ -1,8 +1,10 @@
 #include "tests/support/recording_kit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kit/name_pattern.h"
 #include "kit/trailing_blanks.h"
@@ -23,6 +25,30 @@ std::string normalise(std::string_view path) {
     out += c;
   }
   if (out.size() > 1 && out.back() == '\\') out.pop_back();
+  return out;
+}
+
+// The path with each ".." part taken back with the part before it; a ".."
+// at the top stays where it is.
+std::string without_parent_steps(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t end = path.find('\\', pos);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(pos, end - pos);
+    if (part == ".." && !parts.empty() && !parts.back().empty() && parts.back() != "..") {
+      parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+    pos = end + 1;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += parts[i];
+  }
   return out;
 }
 
@@ -109,6 +135,8 @@ void RecordingKit::copy_file(std::string_view from, std::string_view to) {
   }
 }
 
+void RecordingKit::copy_file(Path from, Path to) { copy_file(from.text, to.text); }
+
 void RecordingKit::change_dir(std::string_view path) {
   record("change_dir", {std::string(path)});
   const std::string resolved = resolve(path);
@@ -134,14 +162,16 @@ void RecordingKit::run_command(std::string_view command_line, unsigned flags) {
   record_error(kErrorNotFound);
 }
 
-void RecordingKit::delete_files(std::string_view pattern, std::string_view spared) {
+void RecordingKit::delete_files(std::string_view pattern,
+                                std::span<const std::string_view> spared) {
   std::vector<std::string> args{std::string(pattern)};
-  if (!spared.empty()) args.emplace_back(spared);
+  args.insert(args.end(), spared.begin(), spared.end());
   record("delete_files", std::move(args));
-  spared = without_trailing_blanks(spared);
   std::vector<int> doomed;
   for (int i : matches_here(pattern)) {
-    const bool spare = !spared.empty() && name_matches(spared, name_of(entries_[i].path));
+    const bool spare = std::any_of(spared.begin(), spared.end(), [&](std::string_view s) {
+      return name_matches(without_trailing_blanks(s), name_of(entries_[i].path));
+    });
     if (!entries_[i].folder && !spare) doomed.push_back(i);
   }
   if (doomed.empty()) record_error(kErrorNotFound);
@@ -243,8 +273,8 @@ void RecordingKit::record(std::string op, std::vector<std::string> args) {
 std::string RecordingKit::resolve(std::string_view path) const {
   const std::string normalised = normalise(path);
   if (normalised.empty()) return current_;
-  if (is_absolute(normalised) || current_.empty()) return normalised;
-  return current_ + '\\' + normalised;
+  if (is_absolute(normalised) || current_.empty()) return without_parent_steps(normalised);
+  return without_parent_steps(current_ + '\\' + normalised);
 }
 
 void RecordingKit::add_folder_at(std::string_view resolved) {

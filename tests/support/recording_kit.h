@@ -35,8 +35,9 @@ namespace torva::kit {
 
 // One recorded call: the operation's name as in Kit and its arguments as text
 // (flags as a number, the rename mode as "never_replace" / "replace_file",
-// the icon as "exclamation" / "information"; the spared pattern of a
-// deletion only when there is one).
+// the icon as "exclamation" / "information"; the spared patterns of a
+// deletion, one argument each, after the pattern). A copy between two paths is
+// recorded as one between two names.
 struct Call {
   std::string op;
   std::vector<std::string> args;
@@ -56,9 +57,11 @@ class RecordingKit final : public Kit {
   std::string argument(int n) override;
   std::vector<std::string> list_files(std::string_view pattern) override;
   void copy_file(std::string_view from, std::string_view to) override;
+  void copy_file(Path from, Path to) override;
   void change_dir(std::string_view path) override;
   void run_command(std::string_view command_line, unsigned flags) override;
-  void delete_files(std::string_view pattern, std::string_view spared = {}) override;
+  void delete_files(std::string_view pattern,
+                    std::span<const std::string_view> spared = {}) override;
   bool file_exists(std::string_view name) override;
   std::vector<std::string> entry_names() override;
   bool read_only_file(std::string_view name) override;

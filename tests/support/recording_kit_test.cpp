@@ -64,13 +64,15 @@ TEST(RecordingKit, DeleteSparesTheFilesOfTheSparedPattern) {
   RecordingKit kit;
   for (const char* name : {"C1a.PDY", "C1b.out", "C2a.pdy"}) kit.add_file(name);
   kit.add_file("C1h.pdy", "", /*hidden=*/true);
-  kit.delete_files("C1*.*", "*.PDY");
-  EXPECT_EQ(kit.files_in(""), (Names{"C1a.PDY", "C2a.pdy", "C1h.pdy"}));
+  const std::vector<std::string_view> spared{"*.PDY", "*.RZK"};
+  kit.add_file("C1a.rzk");
+  kit.delete_files("C1*.*", spared);
+  EXPECT_EQ(kit.files_in(""), (Names{"C1a.PDY", "C2a.pdy", "C1h.pdy", "C1a.rzk"}));
   EXPECT_EQ(kit.error_state(), 0);
-  kit.delete_files("C2*.*", "*.PDY");  // spared files alone: nothing to delete
-  EXPECT_EQ(kit.files_in(""), (Names{"C1a.PDY", "C2a.pdy", "C1h.pdy"}));
+  kit.delete_files("C2*.*", spared);  // spared files alone: nothing to delete
+  EXPECT_EQ(kit.files_in(""), (Names{"C1a.PDY", "C2a.pdy", "C1h.pdy", "C1a.rzk"}));
   EXPECT_EQ(kit.error_state(), kErrorNotFound);
-  EXPECT_EQ(kit.calls().back(), (Call{"delete_files", {"C2*.*", "*.PDY"}}));
+  EXPECT_EQ(kit.calls().back(), (Call{"delete_files", {"C2*.*", "*.PDY", "*.RZK"}}));
 }
 
 TEST(RecordingKit, ListingSkipsHiddenFilesAndFoldersInSearchOrder) {

@@ -242,6 +242,128 @@ TEST_F(DriverFaults, PeluInputNamesWithQuotesAndOtherBytes) {
   EXPECT_EQ(diagnostics_text(stderr_file()), "");
 }
 
+#ifndef _WIN32
+// On POSIX a listed name may hold what Windows would read as a path: a
+// backslash, a drive "C:", "..\" and a whole absolute path. Such a name is
+// an entry of the run folder like any other: every file made from it is
+// made there under its own name, and nothing outside the run folder (its
+// parent, the subfolders it holds, the drive root C:) changes. In sedarun a
+// run's name R6 is the first six characters of the input's name.
+struct ListedName {
+  const char* what;
+  std::string input;
+};
+
+// Folders that the names would reach as paths: "sub" and "x" in the run
+// folder, "outside" beside it.
+fs::path new_run_folder_with_subfolders(const fs::path& parent) {
+  const fs::path folder = parent / "run";
+  fs::create_directories(folder / "sub");
+  fs::create_directories(folder / "x");
+  fs::create_directories(parent / "outside");
+  return folder;
+}
+
+// What the parent folder holds, less the plain files directly in its run
+// folder "run".
+FolderSnapshot beyond_the_run_files(const fs::path& parent) {
+  FolderSnapshot entries = snapshot(parent);
+  std::erase_if(entries, [](const auto& entry) {
+    const std::string& path = entry.first;
+    return path.starts_with("run/") && path.find('/', 4) == std::string::npos &&
+           entry.second != "<folder>";
+  });
+  return entries;
+}
+
+// The Windows form of a POSIX path: every slash a backslash.
+std::string with_backslashes(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+TEST_F(DriverFaults, SedaListedNamesThatSpellPathsStayInTheRunFolder) {
+  const InstallFolder install;
+  const fs::path drive_root = install.path().parent_path().parent_path();
+  const fs::path folder = new_run_folder_with_subfolders(new_parent_folder());
+  const std::vector<ListedName> names = {
+      // in listing order
+      {"a drive", "C:x.RUN"},
+      {"a backslash", "sub\\AB.RUN"},
+      {"a parent folder", "x\\..\\y.RUN"},
+      {"an absolute path", utf8(u8"\\tmp\\ζ.RUN")},
+  };
+  for (const ListedName& name : names) write_file(folder / name.input, name.input);
+  const FolderSnapshot before = beyond_the_run_files(folder.parent_path());
+  const FolderSnapshot drive = snapshot(drive_root);
+  const fs::path absolute_r6 = utf8_path(utf8(u8"/tmp/ζ"));
+
+  EXPECT_EQ(run(Driver::kSedarun, folder), 0);
+
+  const FolderSnapshot after = snapshot(folder);
+  std::vector<std::string> expected{record_line("SOLVARN", {}, folder)};
+  for (const ListedName& name : names) {
+    SCOPED_TRACE(name.what);
+    const std::string r6 = first_six_characters(name.input);
+    expected.push_back(record_line("VELMO", {r6 + ".vlq", r6 + ".tqv"}, folder));
+    EXPECT_TRUE(after.contains(name.input) && after.at(name.input) == name.input);
+    for (const char* made : {".QZK", ".RZK", ".SZK", "_parent.txt", "_degradate1.txt"}) {
+      EXPECT_TRUE(after.contains(r6 + made)) << r6 + made;
+    }
+  }
+  EXPECT_EQ(record_lines(folder), expected);
+  EXPECT_EQ(concentration_reports(folder), kaldo_reports_for(folder, temp_));
+  // Everything beside the run's own files is as it was: the subfolders, the
+  // run folder's parent and the drive root.
+  EXPECT_EQ(snapshot_difference(beyond_the_run_files(folder.parent_path()), before), "");
+  EXPECT_EQ(snapshot_difference(snapshot(drive_root), drive), "");
+  for (const char* extension : {".QZK", ".RZK", ".SZK"}) {
+    fs::path stray = absolute_r6;
+    stray += extension;
+    EXPECT_FALSE(fs::exists(stray)) << stray;
+  }
+  EXPECT_EQ(diagnostics_text(stderr_file()), "");
+}
+// pelurun copies each input to its name less the extension + ".qzv" and
+// deletes the copies after the tools. Files lie where each name leads when
+// it is read as a path: an input there would be copied over the ".qzv" file
+// beside it ("V.qzv" in "outside", "AB.qzv" in "sub") or to a new one.
+TEST_F(DriverFaults, PeluListedNamesThatSpellPathsStayInTheRunFolder) {
+  const InstallFolder install;
+  const fs::path drive_root = install.path().parent_path().parent_path();
+  const fs::path parent = new_parent_folder();
+  const fs::path folder = new_run_folder_with_subfolders(parent);
+  write_file(parent / "outside" / "V.qzv", "kept beside the run folder");
+  write_file(folder / "sub" / "AB.qzv", "kept in a subfolder");
+  for (const fs::path& path : {parent / "outside" / "V.PDY", folder / "sub" / "AB.PDY",
+                               drive_root / "x.PDY", parent / "W.PDY"}) {
+    write_file(path, "not the input");
+  }
+  const std::vector<ListedName> names = {
+      {"a backslash", "sub\\AB.PDY"},
+      {"a drive", "C:x.PDY"},
+      {"a parent folder", "sub\\..\\..\\W.PDY"},
+      {"an absolute path", with_backslashes(utf8_text(parent / "outside" / "V.PDY"))},
+  };
+  for (const ListedName& name : names) write_file(folder / utf8_path(name.input), name.input);
+  const FolderSnapshot before = beyond_the_run_files(parent);
+  const FolderSnapshot drive = snapshot(drive_root);
+
+  EXPECT_EQ(run(Driver::kPelurun, folder), 0);
+
+  EXPECT_EQ(record_lines(folder), pelu_tools_started(names.size(), folder));
+  const FolderSnapshot after = snapshot(folder);
+  for (const ListedName& name : names) {
+    SCOPED_TRACE(name.what);
+    EXPECT_TRUE(after.contains(name.input) && after.at(name.input) == name.input);
+  }
+  for (const std::string& name : file_names(folder)) EXPECT_FALSE(name.ends_with(".qzv")) << name;
+  EXPECT_EQ(snapshot_difference(beyond_the_run_files(parent), before), "");
+  EXPECT_EQ(snapshot_difference(snapshot(drive_root), drive), "");
+  EXPECT_EQ(diagnostics_text(stderr_file()), "");
+}
+#endif
+
 // Names in Cyrillic, CJK and Latin-1 letters, most of them outside any one
 // ANSI code page of Windows: a run folder, scenario inputs and a risk report
 // left by an earlier batch. A run's name R6 is its input's first six

@@ -189,7 +189,7 @@ class KaldoInTurn : public ::testing::Test {
     EXPECT_EQ(report_difference(concentration_reports(folder), expected), "");
   }
 
-  TemporaryFolder temp_;
+  TemporaryFolderNotEntered temp_;
   int folders_ = 0;
 };
 

@@ -119,6 +119,43 @@ TEST_F(PelurunEndToEnd, CleanUpTakesHiddenSideFilesAndSparesInputs) {
   }
 }
 
+// A SEDA run named C1CORN left its per-run reports and its concentration
+// reports in the folder; they match the side-file pattern "C1*.*" but cross
+// between programs, so the clean-up after each input spares them, and the
+// post-processor at the end reads the risk report and writes its reports
+// afresh. The tools' own side files still go.
+TEST_F(PelurunEndToEnd, CleanUpSparesTheReportsOfARunNamedC1) {
+  const fs::path folder = temp_.folder("C1 reports");
+  write_file(folder / "S1.PDY", "S1");
+  make_risk_report(folder, "C1CORN", temp_);
+  const auto earlier = kaldo_reports_for(folder, temp_);
+  for (const auto& [name, content] : earlier) {
+    if (name != "debug") write_file(folder / name, content);
+  }
+  write_file(folder / "C1CORN.QZK", "per-run report");
+  write_file(folder / "c1corn.szk", "per-run report");
+  write_file(folder / "C1CORN_degradate2.txt", "a third chemical's report");
+  write_file(folder / "toolctl.txt", "QZVSCR sidefiles\nGRANMOD_DBL sidefiles\nQZVANN sidefiles\n");
+  ASSERT_TRUE(run(folder));
+
+  EXPECT_EQ(record_lines(folder), tools(folder));
+  for (const char* kept : {"C1CORN.QZK", "C1CORN.RZK", "c1corn.szk", "C1CORN_parent.txt",
+                           "C1CORN_degradate1.txt", "C1CORN_degradate2.txt", "S1.PDY"}) {
+    EXPECT_TRUE(has_file_named(folder, kept)) << kept;
+  }
+  EXPECT_EQ(read_file(folder / "C1CORN.QZK"), "per-run report");
+  EXPECT_EQ(read_file(folder / "C1CORN_degradate2.txt"), "a third chemical's report");
+  for (const char* tool : {"qzvscr", "granmod_dbl", "qzvann"}) {
+    for (const char* side_file : {"C1%.out", "c2%.out", "%.QZV"}) {
+      std::string name = side_file;
+      name.replace(name.find('%'), 1, tool);
+      EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+  }
+  const auto reports = concentration_reports(folder);
+  EXPECT_EQ(reports, earlier);
+}
+
 TEST_F(PelurunEndToEnd, NoInputListedDeletesTheReportsAndStartsThePostProcessor) {
   const fs::path folder = temp_.folder("empty");
   for (const char* name : {"report.qzk", "ECOTOXC.QZK", "EcoRiskC.Qzk", "S1.PDY.txt"}) {
