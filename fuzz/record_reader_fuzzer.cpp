@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +29,7 @@
 
 #include "fields/record_reader.h"
 #include "fuzz/fuzz_require.h"
+#include "tests/fields/piece_source.h"
 
 namespace {
 
@@ -38,6 +38,7 @@ using torva::fields::Descriptor;
 using torva::fields::Destination;
 using torva::fields::ReadOutcome;
 using torva::fields::RecordReader;
+using torva::fields::test::PieceSource;
 using Kind = Descriptor::Kind;
 
 enum class Mode { kText, kCountLine, kRow14, kRow28, kRow42, kGenerated, kCount };
@@ -176,22 +177,6 @@ ReadOutcome read_record(RecordReader& reader, Mode mode, const std::vector<Descr
   }
   return outcome;
 }
-
-// The file in pieces of at most `piece` bytes.
-class PieceSource final : public torva::fields::ByteSource {
- public:
-  PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-  std::size_t read(std::span<char> buffer) override {
-    const std::size_t n = std::min({buffer.size(), piece_, bytes_.size()});
-    std::memcpy(buffer.data(), bytes_.data(), n);
-    bytes_.remove_prefix(n);
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t piece_;
-};
 
 bool same(const ReadOutcome& a, const ReadOutcome& b) {
   return a.code == b.code && a.text == b.text;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "kit/trailing_blanks.h"
+
 namespace torva::kit {
 namespace {
 
@@ -64,6 +66,13 @@ bool name_matches(std::string_view pattern, std::string_view name) {
   if (match(pattern, name)) return true;
   return pattern.ends_with(".*") && name.find('.') == std::string_view::npos &&
          match(pattern.substr(0, pattern.size() - 2), name);
+}
+
+bool matches_any(std::span<const std::string_view> patterns, std::string_view name) {
+  return std::any_of(patterns.begin(), patterns.end(), [name](std::string_view pattern) {
+    pattern = without_trailing_blanks(pattern);
+    return !pattern.empty() && name_matches(pattern, name);
+  });
 }
 
 }  // namespace torva::kit

@@ -2,6 +2,7 @@
 // programs' one letter-case rule (kit/letter_case.h).
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "kit/letter_case.h"
@@ -14,5 +15,10 @@ namespace torva::kit {
 // ignores it, and a pattern that ends in ".*" also matches a name without a
 // dot ("C1*.*" matches "C1X").
 bool name_matches(std::string_view pattern, std::string_view name);
+
+// True when the name matches one of the patterns, each without its trailing
+// blanks; a blank pattern matches nothing. The spared patterns of
+// Kit::delete_files.
+bool matches_any(std::span<const std::string_view> patterns, std::string_view name);
 
 }  // namespace torva::kit

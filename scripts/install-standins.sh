@@ -9,14 +9,15 @@ set -euo pipefail
 install=${1:?usage: install-standins.sh INSTALL_FOLDER [BUILD_FOLDER]}
 build=${2:-build/product}
 standins="$build/tools/standins"
-for name in SOLVARN VELMO QZVSCR GRANMOD_DBL QZVANN; do
+programs=(SOLVARN VELMO QZVSCR GRANMOD_DBL QZVANN)
+for name in "${programs[@]}"; do
   if [ ! -f "$standins/$name" ]; then
     echo "install-standins.sh: $standins/$name is missing: build $build first (scripts/run-example.sh builds build/product)" >&2
     exit 1
   fi
 done
 mkdir -p "$install"
-for name in SOLVARN VELMO QZVSCR GRANMOD_DBL QZVANN; do
+for name in "${programs[@]}"; do
   cp "$standins/$name" "$install/$name.EXE"
 done
 # The water model's data files: the stand-in reads none of them.

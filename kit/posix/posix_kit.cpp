@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fstream>
@@ -195,15 +194,9 @@ void PosixKit::delete_files(std::string_view pattern, std::span<const std::strin
   if (pattern.empty()) return;
   const posix::FolderSearch search = posix::search_folder(pattern, posix::FolderRead::kIndexed);
   if (search.error != 0) return fail(search.error);
-  const auto is_spared = [spared](const std::string& name) {
-    return std::any_of(spared.begin(), spared.end(), [&](std::string_view spare) {
-      spare = without_trailing_blanks(spare);
-      return !spare.empty() && name_matches(spare, name);
-    });
-  };
   bool matched = false;
   for (const posix::FolderEntry& entry : search.matches) {
-    if (entry.kind == EntryKind::kFolder || is_spared(entry.name)) continue;
+    if (entry.kind == EntryKind::kFolder || matches_any(spared, entry.name)) continue;
     matched = true;
     if (::unlink(entry.name.c_str()) != 0) fail(errno);
   }
@@ -253,18 +246,19 @@ void PosixKit::rename_file(std::string_view from, std::string_view to, RenameMod
   struct stat source_info;
   if (lstat(source->c_str(), &source_info) != 0) return fail(errno);
 
+  // The entry that holds the new name now, in whatever letter case.
   const std::string& taken = *target;
+  const std::string name(to);
   struct stat taken_info;
   if (lstat(taken.c_str(), &taken_info) == 0 && !same_entry(source_info, taken_info)) {
     if (mode == RenameMode::kNeverReplace) return fail(EEXIST);
     struct stat followed;
     if (stat(taken.c_str(), &followed) == 0 && S_ISDIR(followed.st_mode)) return fail(EISDIR);
-    const std::string name(to);
     if (::rename(source->c_str(), name.c_str()) != 0) return fail(errno);
     if (taken != name) ::unlink(taken.c_str());
     return;
   }
-  if (::rename(source->c_str(), std::string(to).c_str()) != 0) fail(errno);
+  if (::rename(source->c_str(), name.c_str()) != 0) fail(errno);
 }
 
 // The box text goes to standard error, after the caption when there is one.

@@ -2,7 +2,6 @@
 // operation promises.
 #include <windows.h>
 
-#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -262,12 +261,7 @@ void Win32Kit::delete_files(std::string_view pattern, std::span<const std::strin
   std::vector<win32::FoundEntry> found;
   if (!win32::search_folder(mask, &found)) return fail();
   const auto spares = [spared](const std::wstring& name) {
-    if (name.empty()) return false;
-    const std::string narrow = win32::code_page_name(name);
-    return std::any_of(spared.begin(), spared.end(), [&](std::string_view spare) {
-      spare = without_trailing_blanks(spare);
-      return !spare.empty() && name_matches(spare, narrow);
-    });
+    return !name.empty() && matches_any(spared, win32::code_page_name(name));
   };
   std::vector<std::wstring> names;
   for (const win32::FoundEntry& entry : found) {

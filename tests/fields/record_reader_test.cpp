@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "tests/fields/float_bits.h"
+#include "tests/fields/piece_source.h"
 
 namespace torva::fields {
 namespace {
 
 using Kind = Descriptor::Kind;
+using test::PieceSource;
 
 std::string text_of(const std::array<char, 50>& line) { return std::string(line.data(), 50); }
 
@@ -376,22 +378,6 @@ TEST(RecordReader, DataRowsReadAsTheGeneralLayout) {
     }
   }
 }
-
-// A file in pieces of `piece` bytes or fewer.
-class PieceSource final : public ByteSource {
- public:
-  PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-  std::size_t read(std::span<char> buffer) override {
-    const std::size_t n = std::min({buffer.size(), piece_, bytes_.size()});
-    std::copy_n(bytes_.begin(), n, buffer.begin());
-    bytes_.remove_prefix(n);
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t piece_;
-};
 
 // From a source, through a buffer smaller than a record or a line, in
 // pieces of any size, every read gives what it gives from the file held

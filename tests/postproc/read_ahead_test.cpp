@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,14 +38,7 @@ ReportPlan plan_now(const std::string& name) {
 // Waits until the files' stamps are old enough for plans made ahead to be
 // used (a file changed just before it is read ahead is read in its turn).
 void wait_until_settled(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    const kit::InputFile file = kit::InputFile::open(name, kit::InputFile::Open::kLikeFopen);
-    const std::optional<kit::FileStamp> stamp = file.stamp();
-    for (int look = 0; stamp && look < 1000 && !kit::settled_before(*stamp, kit::clock_now());
-         ++look) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  for (const std::string& name : names) kit::test::wait_until_settled(name);
 }
 
 // Gives the workers time to make their plans ahead. The tests hold without

@@ -1,6 +1,5 @@
 #include "tests/support/recording_kit.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -169,10 +168,9 @@ void RecordingKit::delete_files(std::string_view pattern,
   record("delete_files", std::move(args));
   std::vector<int> doomed;
   for (int i : matches_here(pattern)) {
-    const bool spare = std::any_of(spared.begin(), spared.end(), [&](std::string_view s) {
-      return name_matches(without_trailing_blanks(s), name_of(entries_[i].path));
-    });
-    if (!entries_[i].folder && !spare) doomed.push_back(i);
+    if (!entries_[i].folder && !matches_any(spared, name_of(entries_[i].path))) {
+      doomed.push_back(i);
+    }
   }
   if (doomed.empty()) record_error(kErrorNotFound);
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) entries_.erase(entries_.begin() + *it);

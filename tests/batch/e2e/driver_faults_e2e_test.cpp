@@ -324,6 +324,7 @@ TEST_F(DriverFaults, SedaListedNamesThatSpellPathsStayInTheRunFolder) {
   }
   EXPECT_EQ(diagnostics_text(stderr_file()), "");
 }
+
 // pelurun copies each input to its name less the extension + ".qzv" and
 // deletes the copies after the tools. Files lie where each name leads when
 // it is read as a path: an input there would be copied over the ".qzv" file

@@ -22,12 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "kit/input_file.h"
 #include "tests/batch/e2e/e2e_faults.h"
 #include "tests/batch/e2e/e2e_folders.h"
 #include "tests/batch/e2e/e2e_process.h"
@@ -100,32 +98,6 @@ bool held_at_pipe_with_workers_idle(std::intptr_t pid) {
   return false;
 }
 
-// The names of the reports missing from `got`, unexpected in it or
-// different from those expected; empty when they are the same.
-std::string report_difference(const Reports& got, const Reports& expected) {
-  std::string difference;
-  for (const auto& [name, text] : expected) {
-    if (!got.contains(name))
-      difference += "missing " + name + "\n";
-    else if (got.at(name) != text)
-      difference += "different " + name + "\n";
-  }
-  for (const auto& [name, text] : got) {
-    if (!expected.contains(name)) difference += "unexpected " + name + "\n";
-  }
-  return difference;
-}
-
-// Waits until the file's stamps are old enough to be trusted.
-bool settled(const fs::path& path) {
-  const kit::InputFile file = kit::InputFile::open(path.string(), kit::InputFile::Open::kLikeFopen);
-  const std::optional<kit::FileStamp> stamp = file.stamp();
-  for (int look = 0; stamp && look < 1000; ++look, std::this_thread::sleep_for(10ms)) {
-    if (kit::settled_before(*stamp, kit::clock_now())) return true;
-  }
-  return false;
-}
-
 class KaldoInTurn : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -186,7 +158,7 @@ class KaldoInTurn : public ::testing::Test {
     Reports expected = clean_reports(folder);
     EXPECT_TRUE(first_report == expected.at("a_parent.txt"));
     expected.erase("a_parent.txt");
-    EXPECT_EQ(report_difference(concentration_reports(folder), expected), "");
+    EXPECT_EQ(snapshot_difference(concentration_reports(folder), expected), "");
   }
 
   TemporaryFolderNotEntered temp_;
@@ -216,7 +188,7 @@ TEST_F(KaldoInTurn, RiskReportRewrittenAheadIsReadInItsTurn) {
   ASSERT_NE(read_file(folder / "b.rzk"), read_file(folder / "c.rzk"));
   // A file changed just before it is read ahead is read again in its turn
   // whatever its stamps say; these are left to grow older than that.
-  ASSERT_TRUE(settled(folder / "b.rzk"));
+  ASSERT_TRUE(kit::test::wait_until_settled((folder / "b.rzk").string()));
   expect_sequential_run_despite(folder, [](const fs::path& f) {
     const auto written = fs::last_write_time(f / "b.rzk");
     const std::string other = read_file(f / "c.rzk");
@@ -240,7 +212,7 @@ TEST_F(KaldoInTurn, NoThreadCanBeStarted) {
   words.push_back(kaldo_program().string());
   EXPECT_EQ(exit_status_of_run(kSetpriv, words, folder, 60s, stderr_file()), 0);
   EXPECT_EQ(diagnostics_text(stderr_file()), "");
-  EXPECT_EQ(report_difference(concentration_reports(folder), clean_reports(folder)), "");
+  EXPECT_EQ(snapshot_difference(concentration_reports(folder), clean_reports(folder)), "");
 }
 
 // A risk report whose last data row is followed by 3 GB (a sparse file),
@@ -259,7 +231,7 @@ TEST_F(KaldoInTurn, TailAfterTheLastDataRowIsNotRead) {
                                           kaldo_program().string()};
   EXPECT_EQ(exit_status_of_run(kPrlimit, words, folder, 120s, stderr_file()), 0);
   EXPECT_EQ(diagnostics_text(stderr_file()), "");
-  EXPECT_EQ(report_difference(concentration_reports(folder), expected), "");
+  EXPECT_EQ(snapshot_difference(concentration_reports(folder), expected), "");
 }
 
 }  // namespace
