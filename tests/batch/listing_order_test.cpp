@@ -8,34 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "kit/name_key.h"
+
 namespace torva::batch {
 namespace {
-
-int sign(int v) { return (v > 0) - (v < 0); }
-
-TEST(ListingKeys, CompareAsBlankPaddedUpperCaseUnsignedBytes) {
-  struct Case {
-    std::string a, b;
-    int expected;
-  };
-  const Case cases[] = {
-      {"abc.run", "ABC.RUN", 0},  // letter case does not count
-      {"AB", "ab  ", 0},          // trailing blanks do not count
-      {"A", "A!", -1},            // a prefix sorts first: blank < '!'
-      {"A\x01", "A", -1},         // ...but a byte below blank sorts before the padding
-      {"a", "_", -1},             // 'a' reads as 'A' (0x41), below '_' (0x5F)
-      {"Z", "_", -1},             // '_' is not a letter and stays above 'Z'
-      {"z", "\xE9", -1},          // bytes compare unsigned
-      {"B", "a", 1},
-      {"", " ", 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sign(compare_listing_keys(c.a, c.b)), c.expected)
-        << '"' << c.a << "\" vs \"" << c.b << '"';
-    EXPECT_EQ(sign(compare_listing_keys(c.b, c.a)), -c.expected)
-        << '"' << c.b << "\" vs \"" << c.a << '"';
-  }
-}
 
 // The order being reproduced: selection with exchange, the earliest of equal
 // smallest keys chosen.
@@ -43,7 +19,7 @@ void selection_sort(std::vector<std::string>& names) {
   for (std::size_t p = 0; p + 1 < names.size(); ++p) {
     std::size_t choice = p;
     for (std::size_t k = p + 1; k < names.size(); ++k) {
-      if (compare_listing_keys(names[k], names[choice]) < 0) choice = k;
+      if (kit::compare_name_keys(names[k], names[choice]) < 0) choice = k;
     }
     std::swap(names[p], names[choice]);
   }
