@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/letter_case.h"
+#include "tools/ascii_letter_case.h"
 
 namespace torva::tools {
 

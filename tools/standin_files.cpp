@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "tools/letter_case.h"
+#include "tools/ascii_letter_case.h"
 
 namespace torva::tools {
 

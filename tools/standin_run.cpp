@@ -4,7 +4,7 @@
 #include <iostream>
 #include <thread>
 
-#include "tools/letter_case.h"
+#include "tools/ascii_letter_case.h"
 #include "tools/standin_control.h"
 #include "tools/standin_files.h"
 #include "tools/standin_record.h"
