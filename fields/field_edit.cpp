@@ -93,10 +93,6 @@ char* put_integer(char* out, std::int32_t value, int width) {
   return put_right_justified(out, std::string_view(text, printed.ptr), width);
 }
 
-void append_integer(std::string& line, std::int32_t value, int width) {
-  append_field(line, width, [&](char* out) { put_integer(out, value, width); });
-}
-
 char* put_exponent(char* out, float value, int width, int digits) {
   if (char* end = put_non_finite(out, value, width)) return end;
   return put_exponent_field(out, std::signbit(value), std::fabs(value), width, digits,

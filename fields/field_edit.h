@@ -27,7 +27,6 @@ namespace torva::fields {
 
 // Iw: right-justified decimal integer, w asterisks when it does not fit.
 char* put_integer(char* out, std::int32_t value, int width);
-void append_integer(std::string& line, std::int32_t value, int width);
 
 // Ew.d: "0.DDDDE+XX" right-justified in w columns, a minus sign for a set
 // sign bit; "NaN", "Infinity", "-Infinity" right-justified. One column too

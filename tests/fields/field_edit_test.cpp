@@ -175,8 +175,8 @@ TEST(IntegerField, RightJustifiedOrAsterisks) {
            Case{std::numeric_limits<std::int32_t>::min(), 11, "-2147483648"},
            Case{std::numeric_limits<std::int32_t>::min(), 10, "**********"},
        }) {
-    std::string line;
-    append_integer(line, c.value, c.width);
+    std::string line(static_cast<std::size_t>(c.width), '?');
+    EXPECT_EQ(put_integer(line.data(), c.value, c.width), line.data() + c.width);
     EXPECT_EQ(line, c.field) << "I" << c.width << " of " << c.value;
   }
 }
