@@ -19,6 +19,9 @@ namespace torva::kit {
 // key(j) for i < j whenever key(i) > key(j) (i, then j ascending); a longer
 // range is partitioned around its first key with two scans that both stop at
 // keys equal to it (Hoare's scheme), then both parts are sorted the same way.
+//
+// Keeps the window kit's mixed-case name, the one callers know, rather
+// than the project's snake_case.
 void WSortInteger(std::span<std::int32_t> keys, std::int32_t first, std::int32_t last,
                   std::span<std::int32_t> tags);
 

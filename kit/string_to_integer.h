@@ -16,6 +16,9 @@ namespace torva::kit {
 // decimal digit. A blank text, any other character inside the number, or a
 // value outside the 32-bit range gives 0 with an error; a sign alone gives 0
 // without one.
+//
+// Keeps the window kit's mixed-case name, the one callers know, rather
+// than the project's snake_case.
 int IStringToInteger(std::string_view text, std::int32_t& result);
 
 }  // namespace torva::kit
