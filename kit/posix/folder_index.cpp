@@ -122,11 +122,6 @@ class FolderIndexes {
   // the folder itself. The pointer is good until the next call.
   const IndexedFolder* fresh(const std::string& folder);
 
-  void set_enabled(bool enabled) {
-    enabled_ = enabled;
-    if (!enabled) stop();
-  }
-
   std::mutex mutex;
 
  private:
@@ -141,7 +136,6 @@ class FolderIndexes {
   void take_notice(const inotify_event& event);
   const IndexedFolder* build(const char* path);
 
-  bool enabled_ = true;
   bool cannot_start_ = false;
   int inotify_ = -1;
   std::map<FolderId, IndexedFolder> folders_;
@@ -213,7 +207,7 @@ void FolderIndexes::take_notice(const inotify_event& event) {
 }
 
 const IndexedFolder* FolderIndexes::fresh(const std::string& folder) {
-  if (!enabled_ || !start()) return nullptr;
+  if (!start()) return nullptr;
   drain();
   const char* path = folder.empty() ? "." : folder.c_str();
   struct stat info;
@@ -303,12 +297,6 @@ int entries_matching(const std::string& folder, std::string_view pattern, Folder
     for (const DirEntry& entry : same) take(entry.name, entry.type);
   }
   return 0;
-}
-
-void set_folder_indexes_enabled(bool enabled) {
-  FolderIndexes& indexes = FolderIndexes::instance();
-  const std::lock_guard lock(indexes.mutex);
-  indexes.set_enabled(enabled);
 }
 
 }  // namespace torva::kit::posix

@@ -47,8 +47,4 @@ int entries_named(const std::string& folder, std::string_view name, FolderRead h
 int entries_matching(const std::string& folder, std::string_view pattern, FolderRead how,
                      std::vector<DirEntry>& out);
 
-// For tests: with false, every lookup reads the folder and every index is
-// dropped; with true (the default) indexes are kept where they can be.
-void set_folder_indexes_enabled(bool enabled);
-
 }  // namespace torva::kit::posix

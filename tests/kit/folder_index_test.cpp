@@ -1,10 +1,12 @@
 // The POSIX kit finds names without regard to letter case from indexes of
 // the folders it looks in. No answer may be stale: a change made before a
 // kit call, by a program the kit started or by anyone else, is seen by that
-// call. Each case runs with the indexes and with plain reading of the folder.
+// call. Each case runs with the indexes, and again in a program that cannot
+// start inotify (kit_folder_read_test), where every lookup reads the folder.
 #include "kit/posix/folder_index.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,13 +28,18 @@ using Names = std::vector<std::string>;
 
 constexpr unsigned kHiddenWait = kConsoleHidden | kWaitForEnd;
 
+// Whether this program can start inotify, and so keep indexes of folders.
+bool inotify_starts() {
+  const int fd = inotify_init1(IN_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+// The parameter, whether indexes are kept, names the cases of each program.
 class FolderIndexes : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override {
-    posix::set_folder_indexes_enabled(GetParam());
-    kit_ = make_platform_kit();
-  }
-  void TearDown() override { posix::set_folder_indexes_enabled(true); }
+  void SetUp() override { kit_ = make_platform_kit(); }
 
   // A kit with a clear error state (a failure stays recorded until then).
   Kit& new_kit() {
@@ -50,7 +57,7 @@ class FolderIndexes : public ::testing::TestWithParam<bool> {
   std::unique_ptr<Kit> kit_;
 };
 
-INSTANTIATE_TEST_SUITE_P(IndexedAndRead, FolderIndexes, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(IndexedOrRead, FolderIndexes, ::testing::Values(inotify_starts()),
                          [](const auto& param_info) {
                            return param_info.param ? "Indexed" : "Read";
                          });
@@ -217,8 +224,7 @@ TEST_P(FolderIndexes, ChangesBeyondTheNoticeQueueAreStillSeen) {
 
 // An index passes over names on their last characters before it matches the
 // whole pattern; it must take the same names as reading the folder does.
-TEST(FolderIndex, MatchesTheSameNamesAsReadingTheFolder) {
-  const test::TemporaryCurrentFolder folder;
+TEST_P(FolderIndexes, MatchTheSameNamesAsReadingTheFolder) {
   for (const char* name : {"a.err", "B.ERR", "c.err.bak", "err", "C1X", "C1.a", "ab", "aXb",
                            "a.b.c", ".hidden", ".ERR", "noext", "x.", "xy", "X?"}) {
     write_file(name, "");
