@@ -8,22 +8,14 @@
 //    form (1 to 6 digits) and of the fixed form (0 to 5 decimals), and the
 //    inline E11.2 and E14.4 fields, against the 41-digit path; the
 //    remembered E11.2 fields against the inline ones.
-// Usage: fast_paths_exhaustive [THREADS]. Prints the first mismatch and
-// exits with 1; exits with 0 when everything agrees.
-#include <algorithm>
-#include <atomic>
+// Usage: fast_paths_exhaustive [THREADS [STEP]] (STEP: every STEP-th item of
+// each domain). Prints the first mismatch and exits with 1; exits with 0
+// when everything agrees.
 #include <bit>
-#include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <functional>
-#include <iostream>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "fields/decimal_digits.h"
 #include "fields/decimal_input.h"
@@ -32,47 +24,12 @@
 #include "fields/plain_real.h"
 #include "fields/real_field.h"
 #include "fields/shown_digits.h"
+#include "tests/fields/exhaustive_harness.h"
 
 namespace {
 
 using namespace torva::fields;
-
-std::mutex print_lock;
-std::atomic<bool> stop{false};
-
-void say(const std::string& line) {
-  const std::lock_guard<std::mutex> lock(print_lock);
-  std::cout << line << std::endl;
-}
-
-void report(const std::string& what) {
-  if (!stop.exchange(true)) say("mismatch: " + what);
-}
-
-std::string hex(std::uint32_t bits) {
-  char text[8];
-  const auto end = std::to_chars(text, text + 8, bits, 16).ptr;
-  return "0x" + std::string(text, end);
-}
-
-// Runs check(item) for items 0 to count - 1 in blocks on `threads` threads,
-// until one returns false.
-void run_blocks(std::uint64_t count, unsigned threads,
-                const std::function<bool(std::uint64_t)>& check) {
-  constexpr std::uint64_t kBlock = 1 << 16;
-  std::atomic<std::uint64_t> next{0};
-  auto work = [&] {
-    for (std::uint64_t b; !stop && (b = next++) * kBlock < count;) {
-      const std::uint64_t end = std::min(count, (b + 1) * kBlock);
-      for (std::uint64_t i = b * kBlock; i < end; ++i) {
-        if (!check(i)) return;
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
-  for (std::thread& t : pool) t.join();
-}
+using namespace torva::fields::test;
 
 // ---- Reading ---------------------------------------------------------------
 
@@ -90,9 +47,9 @@ bool check_reading(std::uint64_t item) {
   const std::optional<float> fast = exact_small_decimal(mantissa, exponent);
   const float exact = exact_decimal(mantissa, exponent);
   if (!fast || std::bit_cast<std::uint32_t>(*fast) != std::bit_cast<std::uint32_t>(exact)) {
-    report(std::to_string(mantissa) + "e" + std::to_string(exponent) + " reads as " +
-           (fast ? hex(std::bit_cast<std::uint32_t>(*fast)) : "nothing") + ", exactly " +
-           hex(std::bit_cast<std::uint32_t>(exact)));
+    report_mismatch(std::to_string(mantissa) + "e" + std::to_string(exponent) + " reads as " +
+                    (fast ? hex(std::bit_cast<std::uint32_t>(*fast)) : "nothing") + ", exactly " +
+                    hex(std::bit_cast<std::uint32_t>(exact)));
     return false;
   }
   return true;
@@ -114,9 +71,9 @@ bool check_two_digit_form(std::uint64_t item) {
       std::bit_cast<std::uint32_t>(*fast) == std::bit_cast<std::uint32_t>(*exact)) {
     return true;
   }
-  report("\"" + field + "\" reads as " +
-         (fast ? hex(std::bit_cast<std::uint32_t>(*fast)) : "nothing") + ", exactly " +
-         (exact ? hex(std::bit_cast<std::uint32_t>(*exact)) : "nothing"));
+  report_mismatch("\"" + field + "\" reads as " +
+                  (fast ? hex(std::bit_cast<std::uint32_t>(*fast)) : "nothing") + ", exactly " +
+                  (exact ? hex(std::bit_cast<std::uint32_t>(*exact)) : "nothing"));
   return false;
 }
 
@@ -144,8 +101,8 @@ bool same_field(float v, const DecimalDigits& digits) {
     put_exponent(exact.data(), v, Width, Digits);
   }
   if (fast == exact) return true;
-  report(hex(std::bit_cast<std::uint32_t>(v)) + ": E" + std::to_string(Width) + "." +
-         std::to_string(Digits) + " [" + fast + "], exactly [" + exact + "]");
+  report_mismatch(hex(std::bit_cast<std::uint32_t>(v)) + ": E" + std::to_string(Width) + "." +
+                  std::to_string(Digits) + " [" + fast + "], exactly [" + exact + "]");
   return false;
 }
 
@@ -163,7 +120,7 @@ bool check_editing(std::uint64_t item) {
   remembered.put(field.data(), v);
   put_exponent<11, 2>(edited.data(), v);
   if (field != edited) {
-    report(hex(bits) + ": remembered [" + field + "], edited [" + edited + "]");
+    report_mismatch(hex(bits) + ": remembered [" + field + "], edited [" + edited + "]");
     return false;
   }
   if (!std::isfinite(v)) return true;
@@ -174,9 +131,10 @@ bool check_editing(std::uint64_t item) {
     if (!fast) continue;
     const ShownDigits exact = exact_digits(digits, count);
     if (fast->digits != exact.digits || fast->exponent != exact.exponent) {
-      report(hex(bits) + ": " + std::to_string(count) + " digits " + std::to_string(fast->digits) +
-             "E" + std::to_string(fast->exponent) + ", exactly " + std::to_string(exact.digits) +
-             "E" + std::to_string(exact.exponent));
+      report_mismatch(hex(bits) + ": " + std::to_string(count) + " digits " +
+                      std::to_string(fast->digits) + "E" + std::to_string(fast->exponent) +
+                      ", exactly " + std::to_string(exact.digits) + "E" +
+                      std::to_string(exact.exponent));
       return false;
     }
   }
@@ -192,8 +150,8 @@ bool check_editing(std::uint64_t item) {
           exact * 10 + static_cast<std::uint32_t>(value.digits[static_cast<std::size_t>(i)] - '0');
     }
     if (*fast != exact) {
-      report(hex(bits) + ": " + std::to_string(decimals) + " decimals " + std::to_string(*fast) +
-             ", exactly " + std::to_string(exact));
+      report_mismatch(hex(bits) + ": " + std::to_string(decimals) + " decimals " +
+                      std::to_string(*fast) + ", exactly " + std::to_string(exact));
       return false;
     }
   }
@@ -203,25 +161,19 @@ bool check_editing(std::uint64_t item) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const unsigned threads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1]))
-                                    : std::max(1u, std::thread::hardware_concurrency());
-  if (threads < 1) {
-    std::cerr << "usage: fast_paths_exhaustive [THREADS]\n";
-    return 2;
-  }
-  const auto start = std::chrono::steady_clock::now();
-  auto seconds = [&] {
-    return std::to_string(static_cast<long long>(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
-  };
-
-  run_blocks(40000, threads, check_two_digit_form);
-  run_blocks(((std::uint64_t{1} << 24) + 1) * 21, threads, check_reading);
-  if (!stop)
-    say("reading: every two-digit form, and every mantissa up to 2^24 with exponents -10 to 10, "
-        "agree (" +
-        seconds() + " s)");
-  if (!stop) run_blocks(std::uint64_t{1} << 32, threads, check_editing);
-  if (!stop) say("editing: every bit pattern agrees (" + seconds() + " s)");
-  return stop ? 1 : 0;
+  const std::optional<ExhaustiveOptions> options = exhaustive_options(argc, argv);
+  if (!options) return 2;
+  say("checking 1 in " + std::to_string(options->step) + " of the items of each domain on " +
+      std::to_string(options->threads) + " threads");
+  const Stopwatch time;
+  run_blocks(40000, *options, check_two_digit_form);
+  run_blocks(((std::uint64_t{1} << 24) + 1) * 21, *options, check_reading);
+  if (mismatch_found()) return 1;
+  say("reading: the two-digit forms, and the mantissas up to 2^24 with exponents -10 to 10, "
+      "agree (" +
+      time.seconds() + " s)");
+  run_blocks(std::uint64_t{1} << 32, *options, check_editing);
+  if (mismatch_found()) return 1;
+  say("editing: the bit patterns agree (" + time.seconds() + " s)");
+  return 0;
 }

@@ -1,4 +1,4 @@
-#include "field_edit_reference.h"
+#include "tests/fields/field_edit_reference.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 // Compares the edited fields of many single values with the slow reference,
 // which shares nothing with the editor.
-#include "field_edit_reference.h"
+#include "tests/fields/field_edit_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fields/field_edit.h"
-#include "float_bits.h"
+#include "tests/fields/float_bits.h"
 
 namespace torva::fields {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fields/exponent_field.h"
-#include "float_bits.h"
+#include "tests/fields/float_bits.h"
 
 namespace torva::fields {
 namespace {
