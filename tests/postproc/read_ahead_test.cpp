@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "../kit/test_folder.h"
 #include "kit/input_file.h"
 #include "kit/kit.h"
 #include "postproc/report_plan.h"
-#include "risk_report_text.h"
+#include "tests/kit/test_folder.h"
+#include "tests/postproc/risk_report_text.h"
 
 namespace torva::postproc {
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "../kit/test_folder.h"
 #include "kit/input_file.h"
-#include "risk_report_text.h"
+#include "tests/kit/test_folder.h"
+#include "tests/postproc/risk_report_text.h"
 
 namespace torva::postproc {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../kit/test_folder.h"
-#include "risk_report_text.h"
+#include "tests/kit/test_folder.h"
+#include "tests/postproc/risk_report_text.h"
 
 namespace torva::postproc {
 namespace {
