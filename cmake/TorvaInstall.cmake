@@ -11,10 +11,13 @@ foreach(staged_name KALDO_SEDA.EXE KALDO_PELU.EXE)
 endforeach()
 
 # Windows: `cpack` makes one ZIP archive of the same layout under TORVA/, to
-# unpack into C:\.
+# unpack into C:\. It is named after the build folder (torva-windows.zip,
+# torva-windows-product.zip), so that the archives of two builds made into
+# one package folder do not replace each other.
 if(WIN32)
+  get_filename_component(build_folder_name ${CMAKE_BINARY_DIR} NAME)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME torva-windows)
+  set(CPACK_PACKAGE_FILE_NAME torva-${build_folder_name})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGING_INSTALL_PREFIX /TORVA)
   include(CPack)
