@@ -27,8 +27,24 @@
 // "C:\TORVA\PROGS\VELMO.EXE" is $TORVA_DRIVE_C/TORVA/PROGS/VELMO.EXE.
 //
 // Names and each part of a path are matched without regard to letter case on
-// both platforms, by the rule of kit/letter_case.h. On POSIX a name that
-// begins with "." is hidden.
+// both platforms, but by different rules. On Windows the file system decides
+// which names denote one file, by its own rule (the volume's upper-case
+// table): the kit hands a name to the system as it is, and a file that the
+// system finds under another spelling keeps that spelling when it is
+// replaced. On POSIX, whose file systems tell every spelling apart, the kit
+// decides by the rule of kit/letter_case.h: each character's simple
+// uppercase form. The two rules can differ for the micro sign and the Greek
+// mu (µ, μ), the final and the plain sigma (ς, σ), the dotless i (ı), the
+// long s (ſ), the title-case digraphs (ǅ, ǈ, ǋ, ǲ) and letters beyond the
+// Basic Multilingual Plane: names that one platform takes for one file may
+// be two on the other (file_system_decides_letter_case below).
+//
+// A name pattern selects a file by its long name alone, on both platforms by
+// the pattern rule of kit/name_pattern.h. On Windows that rule filters what
+// the system's folder search finds, since the search also matches the 8.3
+// short name that Windows keeps for a long name ("*.err" would find
+// "model.errata" as "MODEL~1.ERR"); a short name never selects a file. On
+// POSIX a name that begins with "." is hidden.
 //
 // Paths longer than the platform takes (259 characters on Win32, the
 // system's own limits on POSIX) make the operation fail with kErrorNameTooLong.
@@ -99,8 +115,9 @@ class Kit {
 
   // The plain files of the current folder whose names match the name pattern
   // ('*' any run, '?' one character, letter case ignored; a pattern ending in
-  // ".*" also matches names without a dot), hidden entries and folders left
-  // out, in the platform's search order (not sorted). No match, or a folder
+  // ".*" also matches names without a dot; the long name alone, see above),
+  // hidden entries and folders left out, in the platform's search order (not
+  // sorted). No match, or a folder
   // that cannot be searched, gives an empty list.
   virtual std::vector<std::string> list_files(std::string_view pattern) = 0;
 
@@ -176,6 +193,12 @@ class Kit {
 
 // The kit of the platform this program was built for. One per process.
 std::unique_ptr<Kit> make_platform_kit();
+
+// True where the file system decides which names denote one file (Windows):
+// a file is opened by the name wanted, and the system finds an existing one
+// under another spelling by its own rule. False where the program must find
+// that spelling itself, by the rule of kit/letter_case.h (POSIX).
+bool file_system_decides_letter_case();
 
 // The path that std::filesystem takes for a name as the kit takes it. (On
 // Windows std::filesystem reads a name of chars byte by byte, whatever the

@@ -1,10 +1,15 @@
-// The one letter-case rule of the programs, on every platform: two names
-// denote the same file when they are equal after each character is mapped to
-// its simple uppercase form (one character to one, as Unicode defines it; no
-// mapping that changes the number of characters, so "ß" stays "ß"). Names are
-// read as UTF-8; a byte that is not part of a valid UTF-8 character (a stray
-// or missing continuation byte, an overlong form, a surrogate, a code point
-// past U+10FFFF) is a unit of its own and stands for itself.
+// The programs' letter-case rule: two names denote the same file when they
+// are equal after each character is mapped to its simple uppercase form (one
+// character to one, as Unicode defines it; no mapping that changes the number
+// of characters, so "ß" stays "ß"). Names are read as UTF-8; a byte that is
+// not part of a valid UTF-8 character (a stray or missing continuation byte,
+// an overlong form, a surrogate, a code point past U+10FFFF) is a unit of its
+// own and stands for itself.
+//
+// It decides which names denote one file on POSIX, and it is the letter-case
+// rule of name patterns (kit/name_pattern.h) on both platforms. On Windows
+// the file system decides which names denote one file, by its own rule,
+// which can differ (kit.h).
 //
 // Only sameness follows this rule. Sort keys of listings fold a-z alone
 // (kit/name_key.h).

@@ -1,5 +1,6 @@
 // File-name patterns as the Windows folder search takes them, with the
-// programs' one letter-case rule (kit/letter_case.h).
+// programs' letter-case rule (kit/letter_case.h), matched against a long
+// name on both platforms.
 #pragma once
 
 #include <span>

@@ -1,8 +1,9 @@
 // The names of the run folder's entries, for finding a report file that is
-// there already under another letter case. Names are matched without regard
-// to letter case on every platform, as the Windows file system matches them;
-// a POSIX file system tells such names apart, so the name a file is opened
-// by must be the one the folder holds.
+// there already under another letter case where the file system tells such
+// names apart (POSIX), so that the name a file is opened by must be the one
+// the folder holds. Names are matched by the rule of kit/letter_case.h. (On
+// Windows the file system finds the file itself: see
+// kit::file_system_decides_letter_case.)
 #pragma once
 
 #include <optional>

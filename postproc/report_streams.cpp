@@ -33,9 +33,18 @@ ReportStreams::~ReportStreams() {
   for (int p = 0; p < kStreams; ++p) close(p);
 }
 
+// Where the file system decides which names are one file, the name itself
+// reaches the file that it denotes: an open that replaces an existing file
+// keeps that file's spelling, and no other name takes the place of one that
+// the system keeps apart. Elsewhere the folder's names give the spelling.
+std::optional<std::string> ReportStreams::existing_file(const std::string& name) {
+  if (kit::file_system_decides_letter_case()) return name;
+  return names_.find(name);
+}
+
 StreamOutcome ReportStreams::open(int position, const std::string& name) {
   Slot& s = slot(position);
-  const std::optional<std::string> stored = names_.find(name);
+  const std::optional<std::string> stored = existing_file(name);
   if (s.file != nullptr && stored && same_file(*stored, s.name)) return {};
   if (StreamOutcome closed = close(position); !closed.ok()) return closed;
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,10 @@ inline constexpr int kStreams = 3;
 
 class ReportStreams {
  public:
-  // The kit lists the folder's names (a report is looked up without regard
-  // to letter case on every platform) and tells a read-only file from one
-  // that cannot be opened for another reason.
+  // The kit lists the folder's names, where the program must find an
+  // existing report under another letter case itself (see
+  // kit::file_system_decides_letter_case), and tells a read-only file from
+  // one that cannot be opened for another reason.
   explicit ReportStreams(kit::Kit& kit) : kit_(kit), names_(kit) {}
   ReportStreams(const ReportStreams&) = delete;
   ReportStreams& operator=(const ReportStreams&) = delete;
@@ -39,11 +41,13 @@ class ReportStreams {
   ~ReportStreams();
 
   // Connects stream `position` to the file `name` in the current folder,
-  // which is an existing file of that name in any letter case when there is
-  // one. When the stream is connected to the file that this name denotes
-  // (the same file on the platform, also under another spelling), it stays
-  // connected and later lines follow the earlier ones. Otherwise the earlier
-  // file is closed first, and the new one is created or replaced (emptied).
+  // which is an existing file of that name in another letter case when there
+  // is one: the one that the file system finds where it decides, else the
+  // one that the folder's names hold. When the stream is connected to the
+  // file that this name denotes (the same file on the platform, also under
+  // another spelling), it stays connected and later lines follow the earlier
+  // ones. Otherwise the earlier file is closed first, and the new one is
+  // created or replaced (emptied).
   // A read-only file is a write failure (it keeps its content); any other
   // failure to open, a file that another program holds included, is
   // kCannotOpen. After a failure the stream is closed.
@@ -61,6 +65,9 @@ class ReportStreams {
     std::string name;
   };
   Slot& slot(int position) { return slots_[static_cast<std::size_t>(position)]; }
+  // The name by which to open the file that `name` denotes, when a file of
+  // it may exist already; nothing when none exists.
+  std::optional<std::string> existing_file(const std::string& name);
 
   kit::Kit& kit_;
   FolderNames names_;

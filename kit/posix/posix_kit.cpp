@@ -307,6 +307,8 @@ void PosixKit::trace_line(std::string_view line) {
 
 std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<PosixKit>(); }
 
+bool file_system_decides_letter_case() { return false; }
+
 std::filesystem::path file_path(std::string_view name) { return std::string(name); }
 
 // Names on POSIX are bytes, which Linux systems read as UTF-8: a field holds

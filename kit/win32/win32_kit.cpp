@@ -113,6 +113,13 @@ class Win32Kit final : public Kit {
   // The system's folder search for the mask, in its order; a search that
   // fails for another reason than finding nothing records the error.
   std::vector<win32::FoundEntry> search(const std::string& mask);
+  // The entries of that search whose long names match the mask by the
+  // program's pattern rule (kit/name_pattern.h). The system's search also
+  // matches the 8.3 short name that it keeps for a long name ("*.err" finds
+  // "model.errata" as "MODEL~1.ERR"), which must never select a file. False
+  // when the search could not begin for another reason than finding
+  // nothing, with the error recorded.
+  bool search_long_names(const std::string& mask, std::vector<win32::FoundEntry>* matches);
 
   HWND root_ = nullptr;
   bool trace_tried_ = false;
@@ -169,11 +176,26 @@ std::vector<win32::FoundEntry> Win32Kit::search(const std::string& mask) {
   return found;
 }
 
+bool Win32Kit::search_long_names(const std::string& mask, std::vector<win32::FoundEntry>* matches) {
+  std::vector<win32::FoundEntry> found;
+  if (!win32::search_folder(mask, &found)) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    fail();
+    return false;
+  }
+  for (win32::FoundEntry& entry : found) {
+    if (name_matches(mask, win32::code_page_name(entry.name))) matches->push_back(std::move(entry));
+  }
+  return true;
+}
+
 std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
   const std::string mask(without_trailing_blanks(pattern));
   std::vector<std::string> names;
   if (!names_an_entry(mask) || !fits(mask)) return names;
-  for (const win32::FoundEntry& entry : search(mask)) {
+  std::vector<win32::FoundEntry> matches;
+  search_long_names(mask, &matches);
+  for (const win32::FoundEntry& entry : matches) {
     if ((entry.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) == 0) {
       names.push_back(win32::code_page_name(entry.name));
     }
@@ -253,20 +275,17 @@ void Win32Kit::run_command(std::string_view command_line, unsigned flags) {
 }
 
 // The matches are collected first and deleted after the search has ended,
-// each by the name that the search gave. A spared file is found as the
-// system's search would find it: by its name or by its short name.
+// each by the long name that the search gave; the spared patterns, too, are
+// matched against that name alone.
 void Win32Kit::delete_files(std::string_view pattern, std::span<const std::string_view> spared) {
   const std::string mask(without_trailing_blanks(pattern));
   if (mask.empty() || !names_an_entry(mask) || !fits(mask)) return;
-  std::vector<win32::FoundEntry> found;
-  if (!win32::search_folder(mask, &found)) return fail();
-  const auto spares = [spared](const std::wstring& name) {
-    return !name.empty() && matches_any(spared, win32::code_page_name(name));
-  };
+  std::vector<win32::FoundEntry> matches;
+  if (!search_long_names(mask, &matches)) return;
   std::vector<std::wstring> names;
-  for (const win32::FoundEntry& entry : found) {
-    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !spares(entry.name) &&
-        !spares(entry.short_name)) {
+  for (const win32::FoundEntry& entry : matches) {
+    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        !matches_any(spared, win32::code_page_name(entry.name))) {
       names.push_back(entry.name);
     }
   }
@@ -339,6 +358,8 @@ void Win32Kit::trace_line(std::string_view line) {
 }  // namespace
 
 std::unique_ptr<Kit> make_platform_kit() { return std::make_unique<Win32Kit>(); }
+
+bool file_system_decides_letter_case() { return true; }
 
 std::filesystem::path file_path(std::string_view name) { return win32::wide_name(name); }
 

@@ -35,7 +35,7 @@ bool search_folder(std::string_view pattern, std::vector<FoundEntry>* found) {
   HANDLE search = FindFirstFileW(wide_name(pattern).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
-    found->push_back({entry.cFileName, entry.cAlternateFileName, entry.dwFileAttributes});
+    found->push_back({entry.cFileName, entry.dwFileAttributes});
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   return true;

@@ -21,8 +21,7 @@ std::string code_page_name(std::wstring_view name);
 std::size_t system_length(std::string_view name);
 
 struct FoundEntry {
-  std::wstring name;        // without the folder
-  std::wstring short_name;  // the 8.3 name, empty when the system keeps none
+  std::wstring name;  // the long name, without the folder
   DWORD attributes;
 };
 
@@ -30,6 +29,9 @@ struct FoundEntry {
 // pattern, with or without a folder part), in its order, the search ended
 // before the call returns. False when the search could not begin, with
 // GetLastError() saying why (ERROR_FILE_NOT_FOUND when nothing matches).
+// The system matches the pattern against the 8.3 short name as well as the
+// long name, so a caller that selects files by the pattern checks the long
+// name itself.
 // The search is the wide one: the ANSI one gives a name in at most 259
 // bytes, fewer than a long name takes in UTF-8.
 bool search_folder(std::string_view pattern, std::vector<FoundEntry>* found);

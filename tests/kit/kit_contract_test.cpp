@@ -158,6 +158,29 @@ TEST_P(KitFiles, ListingWithoutMatchIsEmpty) {
   EXPECT_EQ(kit().error_state(), kErrorNone);
 }
 
+// A pattern matches a file's long name alone. Windows also keeps an 8.3 short
+// name for a long one ("model.errata" is "MODEL~1.ERR") and its folder
+// search matches that too; wine makes up short names the same way.
+TEST_P(KitFiles, PatternsMatchTheLongNameAlone) {
+  const std::vector<std::string> others{
+      "model.errata",       "notes.wrnx",        "field.eec2",         "soil.silt", "old.RUNbak",
+      "LONGNAMEDFILE.RUNX", "mydata.qzv_backup", "report copy.qzvold", "ab.rzkold"};
+  for (const std::string& name : others) write(name);
+  write("RUN001.RUN");
+  EXPECT_EQ(sorted_listing("*.RUN"), std::vector<std::string>{"RUN001.RUN"});
+  for (const char* pattern : {"*.err", "*.wrn", "*.eec", "*.sil", "*.qzv", "*.rzk"}) {
+    SCOPED_TRACE(pattern);
+    EXPECT_TRUE(kit().list_files(pattern).empty());
+    files_->clear_error_state();
+    kit().delete_files(pattern);
+    EXPECT_EQ(kit().error_state(), kErrorNotFound);
+  }
+  // Spared by a long name alone: every other file goes.
+  const std::vector<std::string_view> spared{"*.RUN", "*.rzk", "*.qzv"};
+  kit().delete_files("*", spared);
+  EXPECT_EQ(sorted_listing("*"), std::vector<std::string>{"RUN001.RUN"});
+}
+
 // --- file tests ------------------------------------------------------------
 
 TEST_P(KitFiles, FileExistsOnlyForAFileIgnoringCase) {
@@ -332,9 +355,8 @@ TEST_P(KitFiles, DeleteByNameIgnoresCaseAndNoMatchIsRecorded) {
   EXPECT_EQ(sorted_listing("*"), (std::vector<std::string>{"other.qzk"}));
 }
 
-// The spared files are those that the listing of the spared pattern takes,
-// whatever the platform's finer matching (Windows also matches a file's
-// short name, so "*.PDY" can take "C1 long name.pdyz"), plus hidden ones.
+// The spared files are those whose names the spared patterns match, hidden
+// ones included; "C1 long name.pdyz" is no input, whatever its short name.
 TEST_P(KitFiles, DeleteSparesWhatTheSparedPatternsMatch) {
   for (const char* name : {"C1a.PDY", "c1b.pdy", "C1 long name.pdyz", "C1x.out", "C1y", "C2.PDY",
                            "C1x.RZK", "C1x_Parent.TXT"}) {
@@ -342,10 +364,8 @@ TEST_P(KitFiles, DeleteSparesWhatTheSparedPatternsMatch) {
   }
   write("C1h.out");
   files_->make_hidden("C1h.out");
-  std::vector<std::string> spared = sorted_listing("*.PDY");
-  ASSERT_GE(spared.size(), 3u);
-  spared.insert(spared.end(), {"C1x.RZK", "C1x_Parent.TXT"});
-  std::sort(spared.begin(), spared.end());
+  const std::vector<std::string> spared{"C1a.PDY", "C1x.RZK", "C1x_Parent.TXT", "C2.PDY",
+                                        "c1b.pdy"};
   const std::vector<std::string_view> patterns{"*.PDY  ", "*.rzk", "*_parent.txt"};
 
   kit().delete_files("C1*.*  ", patterns);
@@ -531,6 +551,14 @@ TEST_F(KitContract, DeleteOfAReadOnlyFileFollowsThePlatform) {
   EXPECT_FALSE(fs::exists("read-only.wrn"));
   EXPECT_EQ(kit_->error_state(), kErrorNone);
 #endif
+}
+
+// Where the file system decides which names are one, it finds a file under
+// another spelling of its name; elsewhere it tells the spellings apart, and
+// the program must find the file itself.
+TEST_F(KitContract, FileSystemDecidesLetterCaseWhereItFindsOtherSpellings) {
+  write_file("report_parent.txt", "");
+  EXPECT_EQ(fs::exists(file_path("REPORT_Parent.TXT")), file_system_decides_letter_case());
 }
 
 TEST_F(KitContract, PathLongerThanThePlatformTakesFailsCleanly) {

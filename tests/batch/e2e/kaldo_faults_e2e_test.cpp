@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit.h"
+#include "kit/letter_case.h"
 #include "postproc/run_loop.h"
 #include "tests/batch/e2e/e2e_faults.h"
 #include "tests/batch/e2e/e2e_folders.h"
@@ -280,6 +282,60 @@ TEST_F(KaldoFaults, NamesWithBlanksQuotesAndOtherBytes) {
     expected["debug"] += clean.at("debug");
   }
   expect_after_run(folder, expected, beside);
+}
+
+// A file is a risk report by its long name alone: "ab.rzkold", whose 8.3
+// short name on Windows ends in ".RZK", is no risk report (read as one, it
+// would end the run before B and C).
+TEST_F(KaldoFaults, RiskReportsAreListedByTheirLongNames) {
+  const fs::path folder = new_run_folder();
+  write_file(folder / "ab.rzkold", "an older note, no risk report");
+  FolderSnapshot expected = snapshot(folder);
+  const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
+
+  EXPECT_EQ(run_kaldo(folder), 0);
+  EXPECT_EQ(diagnostics_text(stderr_file()), "");
+  expected.merge(clean_reports({"A", "B", "C"}));
+  expect_after_run(folder, expected, beside);
+}
+
+// A report that exists under another spelling of its name is replaced,
+// keeping its spelling, when the platform takes the two names for one: the
+// file system on Windows, the program's letter-case rule on POSIX. Where the
+// file system keeps them apart (wine does for every pair below but the ASCII
+// one), the existing file stays as it is and the report gets its own file.
+TEST_F(KaldoFaults, ThePlatformDecidesWhichReportNamesAreOne) {
+  const struct {
+    std::u8string_view run, existing;
+  } cases[] = {
+      {u8"SCN", u8"scn_PARENT.TXT"},
+      {u8"μg1234", u8"µg1234_parent.txt"},  // Greek mu, micro sign
+      {u8"ςx", u8"σx_parent.txt"},
+      {u8"𐐨x", u8"𐐀x_parent.txt"},  // beyond the Basic Multilingual Plane
+  };
+  const Reports clean = clean_reports({"A"});
+  for (const auto& c : cases) {
+    const std::string run = utf8(c.run);
+    const std::string existing = utf8(c.existing);
+    SCOPED_TRACE(run);
+    const fs::path folder = new_run_folder();
+    for (const char* other : {"A", "B", "C"}) fs::remove(folder / (std::string(other) + ".RZK"));
+    fs::copy_file(sources_ / "A.RZK", folder / utf8_path(run + ".rzk"));
+    write_file(folder / utf8_path(existing), "an earlier report");
+    const std::string wanted = run + "_parent.txt";
+    const bool one_file = kit::file_system_decides_letter_case()
+                              ? fs::exists(folder / utf8_path(wanted))
+                              : kit::same_name_ignoring_case(wanted, existing);
+    FolderSnapshot expected = snapshot(folder);
+    const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
+
+    EXPECT_EQ(run_kaldo(folder), 0);
+    EXPECT_EQ(diagnostics_text(stderr_file()), "");
+    expected[one_file ? existing : wanted] = clean.at("A_parent.txt");
+    expected[run + "_degradate1.txt"] = clean.at("A_degradate1.txt");
+    expected["debug"] = clean.at("debug");
+    expect_after_run(folder, expected, beside);
+  }
 }
 
 }  // namespace

@@ -156,6 +156,20 @@ TEST_F(PelurunEndToEnd, CleanUpSparesTheReportsOfARunNamedC1) {
   EXPECT_EQ(reports, earlier);
 }
 
+// The input copies "*.qzv" are chosen by their long names alone: Windows
+// also keeps an 8.3 short name for a long name ("notes.qzvx" is
+// "NOTES~1.QZV"), which the pattern must not match.
+TEST_F(PelurunEndToEnd, CleanUpMatchesTheLongNamesAlone) {
+  const fs::path folder = temp_.folder("short names");
+  write_file(folder / "S1.PDY", "S1");
+  const std::vector<std::string> kept{"notes.qzvx", "mydata.qzv_backup", "report copy.qzvold"};
+  for (const std::string& name : kept) write_file(folder / name, name);
+  ASSERT_TRUE(run(folder));
+
+  EXPECT_EQ(record_lines(folder), tools(folder));
+  for (const std::string& name : kept) EXPECT_EQ(read_file(folder / name), name) << name;
+}
+
 TEST_F(PelurunEndToEnd, NoInputListedDeletesTheReportsAndStartsThePostProcessor) {
   const fs::path folder = temp_.folder("empty");
   for (const char* name : {"report.qzk", "ECOTOXC.QZK", "EcoRiskC.Qzk", "S1.PDY.txt"}) {

@@ -178,6 +178,27 @@ TEST_F(SedarunEndToEnd, RepeatsARunWithoutReportAtMostThreeTimes) {
   }
 }
 
+// Inputs and side files are chosen by their long names alone: Windows also
+// keeps an 8.3 short name for a long name ("model.errata" is "MODEL~1.ERR"),
+// which the side-file and input patterns must not match.
+TEST_F(SedarunEndToEnd, PatternsMatchTheLongNamesAlone) {
+  const fs::path folder = temp_.folder("short names");
+  const std::vector<std::string> kept{"RUN001.RUN",   "old.RUNbak", "LONGNAMEDFILE.RUNX",
+                                      "model.errata", "notes.wrnx", "field.eec2",
+                                      "soil.silt"};
+  for (const std::string& name : kept) write_file(folder / name, name);
+  ASSERT_TRUE(run(folder));
+
+  EXPECT_EQ(record_lines(folder),
+            (std::vector<std::string>{solvarn(folder), velmo("RUN001", folder)}));
+  for (const std::string& name : kept) EXPECT_EQ(read_file(folder / name), name) << name;
+  // Nothing was made under the other files' run names ("LONGNA.QZK", ...).
+  for (const std::string& name : file_names(folder)) {
+    if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
+    EXPECT_FALSE(name.starts_with("old.RU") || name.starts_with("LONGNA")) << name;
+  }
+}
+
 TEST_F(SedarunEndToEnd, NoRunListedStartsThePostProcessorAlone) {
   const fs::path folder = temp_.folder("empty");
   write_file(folder / "RUN001.RUN.txt", "");
