@@ -1,7 +1,7 @@
 #include "batch/frame.h"
 
 #include "batch/listing_order.h"
-#include "kit/trailing_blanks.h"
+#include "names/trailing_blanks.h"
 
 namespace torva::batch {
 
@@ -32,7 +32,7 @@ std::optional<FrameResult> run_frame(kit::Kit& kit, const DriverValues& values) 
   if (!kit.open_root_window(kProductWord)) return std::nullopt;
 
   FrameResult result;
-  result.run_folder = std::string(kit::without_trailing_blanks(kit.argument(1)));
+  result.run_folder = std::string(names::without_trailing_blanks(kit.argument(1)));
   if (values.reads_pause_flag) {
     const std::string pause = kit.argument(2);
     if (!pause.empty()) result.pause_flag = pause.front();

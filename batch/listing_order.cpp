@@ -6,7 +6,7 @@
 #include <numeric>
 #include <utility>
 
-#include "kit/name_key.h"
+#include "names/name_key.h"
 
 namespace torva::batch {
 namespace {
@@ -17,12 +17,12 @@ std::vector<std::uint32_t> key_ranks(const std::vector<std::string>& names) {
   std::vector<std::uint32_t> by_key(names.size());
   std::iota(by_key.begin(), by_key.end(), 0u);
   std::sort(by_key.begin(), by_key.end(), [&](std::uint32_t x, std::uint32_t y) {
-    return kit::compare_name_keys(names[x], names[y]) < 0;
+    return names::compare_name_keys(names[x], names[y]) < 0;
   });
   std::vector<std::uint32_t> rank(names.size());
   std::uint32_t current = 0;
   for (std::size_t k = 0; k < by_key.size(); ++k) {
-    if (k > 0 && kit::compare_name_keys(names[by_key[k - 1]], names[by_key[k]]) != 0) ++current;
+    if (k > 0 && names::compare_name_keys(names[by_key[k - 1]], names[by_key[k]]) != 0) ++current;
     rank[by_key[k]] = current;
   }
   return rank;

@@ -1,6 +1,6 @@
 #include "batch/pelu_chain.h"
 
-#include "kit/run_base_name.h"
+#include "names/run_base_name.h"
 
 namespace torva::batch {
 namespace {
@@ -10,7 +10,7 @@ constexpr unsigned kShownWait = kit::kWaitForEnd;
 }  // namespace
 
 std::string input_copy_name(std::string_view input_name) {
-  std::string name(kit::run_base_name(input_name));
+  std::string name(names::run_base_name(input_name));
   name += ".qzv";
   return name;
 }

@@ -32,7 +32,7 @@
 // table): the kit hands a name to the system as it is, and a file that the
 // system finds under another spelling keeps that spelling when it is
 // replaced. On POSIX, whose file systems tell every spelling apart, the kit
-// decides by the rule of kit/letter_case.h: each character's simple
+// decides by the rule of names/letter_case.h: each character's simple
 // uppercase form. The two rules can differ for the micro sign and the Greek
 // mu (µ, μ), the final and the plain sigma (ς, σ), the dotless i (ı), the
 // long s (ſ), the title-case digraphs (ǅ, ǈ, ǋ, ǲ) and letters beyond the
@@ -40,7 +40,7 @@
 // be two on the other (file_system_decides_letter_case below).
 //
 // A name pattern selects a file by its long name alone, on both platforms by
-// the pattern rule of kit/name_pattern.h. On Windows that rule filters what
+// the pattern rule of names/name_pattern.h. On Windows that rule filters what
 // the system's folder search finds, since the search also matches the 8.3
 // short name that Windows keeps for a long name ("*.err" would find
 // "model.errata" as "MODEL~1.ERR"); a short name never selects a file. On
@@ -197,7 +197,7 @@ std::unique_ptr<Kit> make_platform_kit();
 // True where the file system decides which names denote one file (Windows):
 // a file is opened by the name wanted, and the system finds an existing one
 // under another spelling by its own rule. False where the program must find
-// that spelling itself, by the rule of kit/letter_case.h (POSIX).
+// that spelling itself, by the rule of names/letter_case.h (POSIX).
 bool file_system_decides_letter_case();
 
 // The path that std::filesystem takes for a name as the kit takes it. (On
@@ -206,7 +206,7 @@ bool file_system_decides_letter_case();
 std::filesystem::path file_path(std::string_view name);
 
 // A name in a field of `width` characters: cut to its first `width`
-// characters, or padded with blanks to that many (kit/name_field.h).
+// characters, or padded with blanks to that many (names/name_field.h).
 // Characters are whole UTF-8 characters (on POSIX, and on Windows when the
 // process's ANSI code page is UTF-8), or bytes (on Windows in any other code
 // page, whose characters take a byte each).

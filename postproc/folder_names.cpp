@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/letter_case.h"
+#include "names/letter_case.h"
 
 namespace torva::postproc {
 
@@ -14,7 +14,7 @@ void FolderNames::read_once() {
 
 std::optional<std::string> FolderNames::find(std::string_view name) {
   read_once();
-  const auto found = by_folded_.find(kit::folded_name(name));
+  const auto found = by_folded_.find(names::folded_name(name));
   if (found == by_folded_.end()) return std::nullopt;
   const std::vector<std::string>& same = found->second;
   if (std::find(same.begin(), same.end(), name) != same.end()) return std::string(name);
@@ -22,7 +22,7 @@ std::optional<std::string> FolderNames::find(std::string_view name) {
 }
 
 void FolderNames::add(std::string_view name) {
-  std::vector<std::string>& same = by_folded_[kit::folded_name(name)];
+  std::vector<std::string>& same = by_folded_[names::folded_name(name)];
   if (std::find(same.begin(), same.end(), name) == same.end()) same.emplace_back(name);
 }
 

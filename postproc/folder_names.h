@@ -1,7 +1,7 @@
 // The names of the run folder's entries, for finding a report file that is
 // there already under another letter case where the file system tells such
 // names apart (POSIX), so that the name a file is opened by must be the one
-// the folder holds. Names are matched by the rule of kit/letter_case.h. (On
+// the folder holds. Names are matched by the rule of names/letter_case.h. (On
 // Windows the file system finds the file itself: see
 // kit::file_system_decides_letter_case.)
 #pragma once

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "kit/name_key.h"
+#include "names/name_key.h"
 
 namespace torva::postproc {
 
 bool listed_before(std::string_view a, std::string_view b) {
-  if (const int key = kit::compare_name_keys(a, b); key != 0) return key < 0;
+  if (const int key = names::compare_name_keys(a, b); key != 0) return key < 0;
   // Equal keys: by the names' own bytes, unsigned.
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/run_base_name.h"
+#include "names/run_base_name.h"
 #include "postproc/read_ahead.h"
 #include "postproc/report_layout.h"
 #include "postproc/report_names.h"
@@ -69,7 +69,7 @@ class Run {
   Next write(const std::string& name, const ReportPlan& plan) {
     last_chemical_count_ = plan.chemical_count;
     if (plan.front.kind != Kind::kOk) return report(plan.front);
-    const std::string_view base = kit::run_base_name(name);
+    const std::string_view base = names::run_base_name(name);
     for (int c = 0; c < plan.chemical_count; ++c) {
       StreamOutcome outcome = streams_.open(c, report_name(base, c));
       if (outcome.ok()) outcome = streams_.write(c, header_);

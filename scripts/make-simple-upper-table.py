@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes kit/simple_upper_table.h, the simple uppercase mapping of every
+"""Writes names/simple_upper_table.h, the simple uppercase mapping of every
 code point (field 12 of UnicodeData.txt), as runs that a binary search reads.
 
 A run covers the code points first, first + stride, ... (count of them), each
 mapped to itself plus delta. Stride 1 takes blocks such as a-z; stride 2 the
 alternating upper/lower pairs of the Latin, Cyrillic and other blocks.
 
-Usage: scripts/make-simple-upper-table.py [UCD_FOLDER] > kit/simple_upper_table.h
+Usage: scripts/make-simple-upper-table.py [UCD_FOLDER] > names/simple_upper_table.h
 UCD_FOLDER defaults to /usr/share/unicode (Debian's unicode-data package); the
 Unicode version is read from its DerivedAge.txt. Only needed to regenerate the
 committed table, never by the build.
@@ -69,7 +69,7 @@ def main():
     print()
     print("#include <cstdint>")
     print()
-    print("namespace torva::kit::unicode {")
+    print("namespace torva::names::unicode {")
     print()
     print(f'inline constexpr char kVersion[] = "{version}";')
     print()
@@ -89,7 +89,7 @@ def main():
     print("};")
     print("// clang-format on")
     print()
-    print("}  // namespace torva::kit::unicode")
+    print("}  // namespace torva::names::unicode")
 
 if __name__ == "__main__":
     main()

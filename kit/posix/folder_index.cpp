@@ -16,10 +16,15 @@
 #include <unordered_map>
 #include <utility>
 
-#include "kit/letter_case.h"
-#include "kit/name_pattern.h"
+#include "names/letter_case.h"
+#include "names/name_pattern.h"
 
 namespace torva::kit::posix {
+
+using names::folded_name;
+using names::name_matches;
+using names::same_name_ignoring_case;
+
 namespace {
 
 // Reads the folder, calling take(name, d_type) for every entry but "." and

@@ -11,17 +11,22 @@
 #include <utility>
 
 #include "kit/kit.h"
-#include "kit/name_field.h"
-#include "kit/name_pattern.h"
 #include "kit/posix/folder_search.h"
 #include "kit/posix/posix_error.h"
 #include "kit/posix/posix_io.h"
 #include "kit/posix/posix_paths.h"
 #include "kit/posix/program_start.h"
 #include "kit/posix/runtime_argv.h"
-#include "kit/trailing_blanks.h"
+#include "names/name_field.h"
+#include "names/name_pattern.h"
+#include "names/trailing_blanks.h"
 
 namespace torva::kit {
+
+using names::fixed_width_field;
+using names::matches_any;
+using names::without_trailing_blanks;
+
 namespace {
 
 using posix::EntryKind;

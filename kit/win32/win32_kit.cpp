@@ -10,14 +10,20 @@
 
 #include "kit/command_line_words.h"
 #include "kit/kit.h"
-#include "kit/name_field.h"
-#include "kit/name_pattern.h"
-#include "kit/trailing_blanks.h"
 #include "kit/win32/win32_error.h"
 #include "kit/win32/win32_names.h"
 #include "kit/win32/win32_process.h"
+#include "names/name_field.h"
+#include "names/name_pattern.h"
+#include "names/trailing_blanks.h"
 
 namespace torva::kit {
+
+using names::fixed_width_field;
+using names::matches_any;
+using names::name_matches;
+using names::without_trailing_blanks;
+
 namespace {
 
 // The longest path, in UTF-16 code units, that the kit hands to the system's
@@ -114,7 +120,7 @@ class Win32Kit final : public Kit {
   // fails for another reason than finding nothing records the error.
   std::vector<win32::FoundEntry> search(const std::string& mask);
   // The entries of that search whose long names match the mask by the
-  // program's pattern rule (kit/name_pattern.h). The system's search also
+  // program's pattern rule (names/name_pattern.h). The system's search also
   // matches the 8.3 short name that it keeps for a long name ("*.err" finds
   // "model.errata" as "MODEL~1.ERR"), which must never select a file. False
   // when the search could not begin for another reason than finding

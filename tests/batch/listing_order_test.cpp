@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/name_key.h"
+#include "names/name_key.h"
 
 namespace torva::batch {
 namespace {
@@ -19,7 +19,7 @@ void selection_sort(std::vector<std::string>& names) {
   for (std::size_t p = 0; p + 1 < names.size(); ++p) {
     std::size_t choice = p;
     for (std::size_t k = p + 1; k < names.size(); ++k) {
-      if (kit::compare_name_keys(names[k], names[choice]) < 0) choice = k;
+      if (names::compare_name_keys(names[k], names[choice]) < 0) choice = k;
     }
     std::swap(names[p], names[choice]);
   }

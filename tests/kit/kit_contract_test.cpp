@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/name_pattern.h"
+#include "names/letter_case.h"
 #include "tests/kit/test_folder.h"
 #include "tests/support/recording_kit.h"
 
@@ -85,7 +85,7 @@ class FakeFiles final : public Files {
   }
   bool is_folder(std::string_view path) override { return kit_.has_folder(path); }
   bool is_current(std::string_view folder) override {
-    return same_name_ignoring_case(kit_.current_folder(), folder);
+    return names::same_name_ignoring_case(kit_.current_folder(), folder);
   }
 
  private:

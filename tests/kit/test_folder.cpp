@@ -43,8 +43,6 @@ TemporaryCurrentFolder::~TemporaryCurrentFolder() {
   fs::remove_all(path_, ignored);
 }
 
-std::string utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
-
 fs::path utf8_path(std::string_view name) {
   return fs::path(std::u8string(name.begin(), name.end()));
 }

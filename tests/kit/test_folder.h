@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/names/utf8_literal.h"
+
 namespace torva::kit::test {
 
 // A new empty folder under the system's temporary folder, named prefix and
@@ -29,9 +31,10 @@ class TemporaryCurrentFolder {
   std::filesystem::path path_;
 };
 
-// A text given as a u8 literal, as the UTF-8 bytes of a std::string; and a
-// name given in UTF-8, as a path (on every platform).
-std::string utf8(std::u8string_view text);
+// A text given as a u8 literal, as the UTF-8 bytes of a std::string (the
+// names' test support); and a name given in UTF-8, as a path (on every
+// platform).
+using names::test::utf8;
 std::filesystem::path utf8_path(std::string_view name);
 
 void write_file(const std::filesystem::path& path, std::string_view contents);

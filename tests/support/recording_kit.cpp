@@ -5,10 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "kit/name_pattern.h"
-#include "kit/trailing_blanks.h"
+#include "names/name_pattern.h"
+#include "names/trailing_blanks.h"
 
 namespace torva::kit {
+
+using names::matches_any;
+using names::name_matches;
+using names::same_name_ignoring_case;
+using names::without_trailing_blanks;
+
 namespace {
 
 // One separator kind, no repeated or final separators, no "." folders.

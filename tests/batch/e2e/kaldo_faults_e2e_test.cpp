@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/letter_case.h"
+#include "names/letter_case.h"
 #include "postproc/run_loop.h"
 #include "tests/batch/e2e/e2e_faults.h"
 #include "tests/batch/e2e/e2e_folders.h"
@@ -325,7 +325,7 @@ TEST_F(KaldoFaults, ThePlatformDecidesWhichReportNamesAreOne) {
     const std::string wanted = run + "_parent.txt";
     const bool one_file = kit::file_system_decides_letter_case()
                               ? fs::exists(folder / utf8_path(wanted))
-                              : kit::same_name_ignoring_case(wanted, existing);
+                              : names::same_name_ignoring_case(wanted, existing);
     FolderSnapshot expected = snapshot(folder);
     const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
 

@@ -1,10 +1,10 @@
-// The kit's callers pass names and texts from blank-padded fields; every kit
-// operation ignores the padding.
+// Names and texts come from blank-padded fields; every kit operation, and
+// the spared patterns of a deletion, ignore the padding.
 #pragma once
 
 #include <string_view>
 
-namespace torva::kit {
+namespace torva::names {
 
 // The text without its trailing blanks (only the blank character counts).
 inline std::string_view without_trailing_blanks(std::string_view text) {
@@ -12,4 +12,4 @@ inline std::string_view without_trailing_blanks(std::string_view text) {
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-}  // namespace torva::kit
+}  // namespace torva::names

@@ -1,11 +1,11 @@
-#include "kit/name_key.h"
+#include "names/name_key.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "kit/letter_case.h"
+#include "names/letter_case.h"
 
-namespace torva::kit {
+namespace torva::names {
 
 namespace {
 
@@ -26,4 +26,4 @@ int compare_name_keys(std::string_view a, std::string_view b) {
   return 0;
 }
 
-}  // namespace torva::kit
+}  // namespace torva::names

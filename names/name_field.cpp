@@ -1,6 +1,6 @@
-#include "kit/name_field.h"
+#include "names/name_field.h"
 
-namespace torva::kit {
+namespace torva::names {
 
 namespace {
 
@@ -21,4 +21,4 @@ std::string fixed_width_field(std::string_view text, std::size_t width, bool utf
   return field;
 }
 
-}  // namespace torva::kit
+}  // namespace torva::names

@@ -7,19 +7,19 @@
 // own and stands for itself.
 //
 // It decides which names denote one file on POSIX, and it is the letter-case
-// rule of name patterns (kit/name_pattern.h) on both platforms. On Windows
+// rule of name patterns (names/name_pattern.h) on both platforms. On Windows
 // the file system decides which names denote one file, by its own rule,
-// which can differ (kit.h).
+// which can differ (kit/kit.h).
 //
 // Only sameness follows this rule. Sort keys of listings fold a-z alone
-// (kit/name_key.h).
+// (names/name_key.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace torva::kit {
+namespace torva::names {
 
 // The simple uppercase mapping of a code point; the code point itself when
 // it has none.
@@ -55,4 +55,4 @@ std::string folded_name(std::string_view name);
 // True when the two names denote the same file by this rule.
 bool same_name_ignoring_case(std::string_view a, std::string_view b);
 
-}  // namespace torva::kit
+}  // namespace torva::names

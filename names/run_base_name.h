@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace torva::kit {
+namespace torva::names {
 
 // The name less its last four characters (the dot and the extension of
 // "X.PDY" or "X.rzk"); empty for a name of four characters or fewer. The
@@ -13,4 +13,4 @@ inline std::string_view run_base_name(std::string_view name) {
   return name.size() <= 4 ? std::string_view{} : name.substr(0, name.size() - 4);
 }
 
-}  // namespace torva::kit
+}  // namespace torva::names

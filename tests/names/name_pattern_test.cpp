@@ -1,9 +1,9 @@
 // File-name patterns as the kit matches them, letter case ignored.
-#include "kit/name_pattern.h"
+#include "names/name_pattern.h"
 
 #include <gtest/gtest.h>
 
-namespace torva::kit {
+namespace torva::names {
 namespace {
 
 struct Case {
@@ -48,4 +48,4 @@ TEST(NamePattern, MatchesWildcardsIgnoringCase) {
 }
 
 }  // namespace
-}  // namespace torva::kit
+}  // namespace torva::names

@@ -1,11 +1,11 @@
-#include "kit/letter_case.h"
+#include "names/letter_case.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "kit/simple_upper_table.h"
+#include "names/simple_upper_table.h"
 
-namespace torva::kit {
+namespace torva::names {
 namespace {
 
 bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -125,4 +125,4 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-}  // namespace torva::kit
+}  // namespace torva::names

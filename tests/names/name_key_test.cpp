@@ -1,10 +1,10 @@
-#include "kit/name_key.h"
+#include "names/name_key.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace torva::kit {
+namespace torva::names {
 namespace {
 
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -34,4 +34,4 @@ TEST(NameKeys, CompareAsBlankPaddedUpperCaseUnsignedBytes) {
 }
 
 }  // namespace
-}  // namespace torva::kit
+}  // namespace torva::names

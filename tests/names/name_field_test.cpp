@@ -1,14 +1,14 @@
 // Fixed-width name fields: where a cut falls and how far the padding goes,
 // counted in bytes and in UTF-8 characters.
-#include "kit/name_field.h"
+#include "names/name_field.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/kit/test_folder.h"
+#include "tests/names/utf8_literal.h"
 
-namespace torva::kit {
+namespace torva::names {
 namespace {
 
 using test::utf8;
@@ -40,4 +40,4 @@ TEST(NameField, CutsOrPadsToTheWidth) {
 }
 
 }  // namespace
-}  // namespace torva::kit
+}  // namespace torva::names

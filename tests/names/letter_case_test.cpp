@@ -1,16 +1,16 @@
 // The one letter-case rule: simple uppercase mappings, one character to one,
 // and bytes outside valid UTF-8 as they are. Cases grouped by what makes
 // them hard.
-#include "kit/letter_case.h"
+#include "names/letter_case.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "kit/name_pattern.h"
-#include "tests/kit/test_folder.h"
+#include "names/name_pattern.h"
+#include "tests/names/utf8_literal.h"
 
-namespace torva::kit {
+namespace torva::names {
 namespace {
 
 using test::utf8;
@@ -139,4 +139,4 @@ TEST(LetterCase, TableEdges) {
 }
 
 }  // namespace
-}  // namespace torva::kit
+}  // namespace torva::names

@@ -1,12 +1,12 @@
-#include "kit/name_pattern.h"
+#include "names/name_pattern.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "kit/trailing_blanks.h"
+#include "names/trailing_blanks.h"
 
-namespace torva::kit {
+namespace torva::names {
 namespace {
 
 constexpr char32_t kAnyRun = '*';
@@ -75,4 +75,4 @@ bool matches_any(std::span<const std::string_view> patterns, std::string_view na
   });
 }
 
-}  // namespace torva::kit
+}  // namespace torva::names

@@ -1,14 +1,14 @@
 // File-name patterns as the Windows folder search takes them, with the
-// programs' letter-case rule (kit/letter_case.h), matched against a long
+// programs' letter-case rule (names/letter_case.h), matched against a long
 // name on both platforms.
 #pragma once
 
 #include <span>
 #include <string_view>
 
-#include "kit/letter_case.h"
+#include "names/letter_case.h"
 
-namespace torva::kit {
+namespace torva::names {
 
 // True when the name matches the pattern: '*' stands for any run of
 // characters (also none), '?' for exactly one (a UTF-8 character, or a byte
@@ -22,4 +22,4 @@ bool name_matches(std::string_view pattern, std::string_view name);
 // Kit::delete_files.
 bool matches_any(std::span<const std::string_view> patterns, std::string_view name);
 
-}  // namespace torva::kit
+}  // namespace torva::names

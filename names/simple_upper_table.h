@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace torva::kit::unicode {
+namespace torva::names::unicode {
 
 inline constexpr char kVersion[] = "15.0.0";
 
@@ -223,4 +223,4 @@ inline constexpr UpperRun kUpperRuns[] = {
 };
 // clang-format on
 
-}  // namespace torva::kit::unicode
+}  // namespace torva::names::unicode

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace torva::kit {
+namespace torva::names {
 
 // The text cut to its first `width` characters, or the whole text padded
 // with blanks to `width` characters. With `utf8` a character is a byte that
@@ -15,4 +15,4 @@ namespace torva::kit {
 // character.
 std::string fixed_width_field(std::string_view text, std::size_t width, bool utf8);
 
-}  // namespace torva::kit
+}  // namespace torva::names
