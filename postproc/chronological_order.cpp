@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/sort_integer.h"
+#include "postproc/sort_integer.h"
 
 namespace torva::postproc {
 
@@ -53,7 +53,7 @@ void order_chronologically(const RiskTables& tables, ChronologicalOrder& order) 
         keys[static_cast<std::size_t>(r)] = chronological_key(tables.cell(c, kTableColumns[t], r));
       }
       auto& rows = order.rows[static_cast<std::size_t>(c)][t];
-      if (!order_distinct_keys(keys, n, rows)) kit::WSortInteger(keys, 1, n, rows);
+      if (!order_distinct_keys(keys, n, rows)) WSortInteger(keys, 1, n, rows);
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/string_to_integer.h"
+#include "fields/string_to_integer.h"
 
 namespace torva::postproc {
 
@@ -78,8 +78,8 @@ ReaderStep RiskReportReader::scan_header() {
     } else if (columns(line, 6, 34) == "Meteorological data coverage:") {
       std::int32_t first = 0;
       std::int32_t last = 0;
-      kit::IStringToInteger(columns(line, 36, 39), first);
-      kit::IStringToInteger(columns(line, 44, 47), last);
+      fields::IStringToInteger(columns(line, 36, 39), first);
+      fields::IStringToInteger(columns(line, 44, 47), last);
       tables_.year_count = last - first + 1;
     } else {
       const std::int32_t count = tables_.chemical_count;

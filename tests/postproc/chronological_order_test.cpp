@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "kit/sort_integer.h"
+#include "postproc/sort_integer.h"
 
 namespace torva::postproc {
 namespace {
@@ -91,7 +91,7 @@ TEST(OrderChronologically, SameOrderAsTheKitSort) {
         std::array<std::int32_t, kMaxYears> rows{};
         for (int r = 0; r < t.year_count; ++r)
           keys[r] = chronological_key(t.cell(c, kTableColumns[k], r));
-        kit::WSortInteger(keys, 1, t.year_count, rows);
+        WSortInteger(keys, 1, t.year_count, rows);
         ASSERT_EQ(column_order(o, c, static_cast<int>(k), t.year_count),
                   std::vector<std::int32_t>(rows.begin(), rows.begin() + t.year_count))
             << "table " << table << ", chemical " << c << ", column " << k;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace torva::kit {
+namespace torva::postproc {
 
 // Positions are 1-based: position p is element p - 1 of each span. Sets the
 // tag at every position from first to last to the position itself, then
@@ -25,4 +25,4 @@ namespace torva::kit {
 void WSortInteger(std::span<std::int32_t> keys, std::int32_t first, std::int32_t last,
                   std::span<std::int32_t> tags);
 
-}  // namespace torva::kit
+}  // namespace torva::postproc

@@ -1,8 +1,8 @@
-#include "kit/sort_integer.h"
+#include "postproc/sort_integer.h"
 
 #include <utility>
 
-namespace torva::kit {
+namespace torva::postproc {
 
 namespace {
 
@@ -58,4 +58,4 @@ void WSortInteger(std::span<std::int32_t> keys, std::int32_t first, std::int32_t
   TaggedSort(keys, tags).sort(first, last);
 }
 
-}  // namespace torva::kit
+}  // namespace torva::postproc

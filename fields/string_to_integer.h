@@ -1,10 +1,11 @@
-// Text to a 32-bit integer, the kit's lenient number reading.
+// Text to a 32-bit integer: the lenient reading of an integer in fixed
+// columns, such as the years of a risk report's coverage line.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-namespace torva::kit {
+namespace torva::fields {
 
 // Sets result to the integer that the text holds and returns 0, or sets it to
 // 0 and returns a non-zero error code.
@@ -21,4 +22,4 @@ namespace torva::kit {
 // than the project's snake_case.
 int IStringToInteger(std::string_view text, std::int32_t& result);
 
-}  // namespace torva::kit
+}  // namespace torva::fields

@@ -1,6 +1,6 @@
-#include "kit/string_to_integer.h"
+#include "fields/string_to_integer.h"
 
-namespace torva::kit {
+namespace torva::fields {
 
 namespace {
 constexpr int kBadInteger = 1;
@@ -31,4 +31,4 @@ int IStringToInteger(std::string_view text, std::int32_t& result) {
   return 0;
 }
 
-}  // namespace torva::kit
+}  // namespace torva::fields

@@ -1,4 +1,4 @@
-#include "kit/sort_integer.h"
+#include "postproc/sort_integer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-namespace torva::kit {
+namespace torva::postproc {
 namespace {
 
 std::vector<std::int32_t> order_of(std::vector<std::int32_t> keys) {
@@ -73,4 +73,4 @@ TEST(WSortInteger, TouchesOnlyItsRange) {
 }
 
 }  // namespace
-}  // namespace torva::kit
+}  // namespace torva::postproc

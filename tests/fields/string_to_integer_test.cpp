@@ -1,10 +1,10 @@
-#include "kit/string_to_integer.h"
+#include "fields/string_to_integer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace torva::kit {
+namespace torva::fields {
 namespace {
 
 struct Case {
@@ -48,4 +48,4 @@ TEST(IStringToInteger, ReadsTheFirstBlankDelimitedNumber) {
 }
 
 }  // namespace
-}  // namespace torva::kit
+}  // namespace torva::fields
