@@ -1,7 +1,7 @@
 // The platform layer: every operation of the programs that touches the
 // operating system, behind one interface. Implementations: kit/posix, which
 // is Linux's (it reads /proc/self/cmdline and uses inotify), and kit/win32
-// (chosen by CMake); the recording fake for tests is in tests/support.
+// (chosen by CMake); the recording fake for tests is in tests/kit.
 //
 // Failures of these operations are not returned to the caller (the programs
 // never look at them): each one records a code in the kit's error state,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/recording_kit.h"
+#include "tests/kit/recording_kit.h"
 
 namespace torva::batch {
 namespace {

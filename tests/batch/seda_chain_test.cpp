@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/batch/chain_calls.h"
-#include "tests/support/recording_kit.h"
+#include "tests/kit/recording_kit.h"
 
 namespace torva::batch {
 namespace {

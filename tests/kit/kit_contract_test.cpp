@@ -14,8 +14,8 @@
 
 #include "kit/kit.h"
 #include "names/letter_case.h"
+#include "tests/kit/recording_kit.h"
 #include "tests/kit/test_folder.h"
-#include "tests/support/recording_kit.h"
 
 namespace torva::kit {
 namespace {

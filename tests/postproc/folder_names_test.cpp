@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/recording_kit.h"
+#include "tests/kit/recording_kit.h"
 
 namespace torva::postproc {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/recording_kit.h"
+#include "tests/kit/recording_kit.h"
 
 #include <cstddef>
 #include <string>

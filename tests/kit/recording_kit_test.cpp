@@ -1,6 +1,6 @@
 // The fake's file system and program start stand in for the real layer in the
 // drivers' tests, so its rules are checked here.
-#include "tests/support/recording_kit.h"
+#include "tests/kit/recording_kit.h"
 
 #include <gtest/gtest.h>
 
