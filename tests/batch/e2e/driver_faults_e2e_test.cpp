@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/batch/e2e/e2e_faults.h"
-#include "tests/batch/e2e/e2e_folders.h"
-#include "tests/batch/e2e/e2e_process.h"
+#include "tests/e2e/e2e_faults.h"
+#include "tests/e2e/e2e_folders.h"
+#include "tests/e2e/e2e_process.h"
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 namespace {
 
 using namespace std::chrono_literals;
@@ -453,4 +453,4 @@ TEST_F(DriverFaults, PeluNamesOutsideTheAnsiCodePage) {
 }
 
 }  // namespace
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e

@@ -16,12 +16,12 @@
 #include "kit/kit.h"
 #include "names/letter_case.h"
 #include "postproc/run_loop.h"
-#include "tests/batch/e2e/e2e_faults.h"
-#include "tests/batch/e2e/e2e_folders.h"
-#include "tests/batch/e2e/e2e_process.h"
+#include "tests/e2e/e2e_faults.h"
+#include "tests/e2e/e2e_folders.h"
+#include "tests/e2e/e2e_process.h"
 #include "tests/postproc/risk_report_text.h"
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 namespace {
 
 using namespace std::chrono_literals;
@@ -339,4 +339,4 @@ TEST_F(KaldoFaults, ThePlatformDecidesWhichReportNamesAreOne) {
 }
 
 }  // namespace
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e

@@ -26,11 +26,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/batch/e2e/e2e_faults.h"
-#include "tests/batch/e2e/e2e_folders.h"
-#include "tests/batch/e2e/e2e_process.h"
+#include "tests/e2e/e2e_faults.h"
+#include "tests/e2e/e2e_folders.h"
+#include "tests/e2e/e2e_process.h"
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 namespace {
 
 using namespace std::chrono_literals;
@@ -235,6 +235,6 @@ TEST_F(KaldoInTurn, TailAfterTheLastDataRowIsNotRead) {
 }
 
 }  // namespace
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e
 
 #endif

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/batch/e2e/e2e_folders.h"
-#include "tests/batch/e2e/e2e_process.h"
+#include "tests/e2e/e2e_folders.h"
+#include "tests/e2e/e2e_process.h"
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 namespace {
 
 using namespace std::chrono_literals;
@@ -223,4 +223,4 @@ TEST_F(PelurunEndToEnd, OnlyTheFirstToolShowsItsConsole) {
 }
 
 }  // namespace
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e

@@ -11,7 +11,7 @@
 
 #include "tests/kit/test_folder.h"
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 
 namespace fs = std::filesystem;
 
@@ -101,4 +101,4 @@ std::map<std::string, std::string> kaldo_reports_for(const fs::path& run_folder,
 void make_risk_report(const fs::path& folder, std::string_view run_name,
                       const TemporaryFolderNotEntered& scratch);
 
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e

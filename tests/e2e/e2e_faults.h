@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 
 namespace fs = std::filesystem;
 
@@ -72,4 +72,4 @@ class PipeReader {
 };
 #endif
 
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e

@@ -1,4 +1,4 @@
-#include "tests/batch/e2e/e2e_folders.h"
+#include "tests/e2e/e2e_folders.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "tests/batch/e2e/e2e_process.h"
+#include "tests/e2e/e2e_process.h"
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 
 using namespace std::chrono_literals;
 
@@ -181,4 +181,4 @@ void make_risk_report(const fs::path& folder, std::string_view run_name,
   fs::copy_file(work / "ecoriskc.qzk", folder / utf8_path(name + ".RZK"));
 }
 
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e

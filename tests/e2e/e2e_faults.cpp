@@ -1,4 +1,4 @@
-#include "tests/batch/e2e/e2e_faults.h"
+#include "tests/e2e/e2e_faults.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 
 namespace {
 
@@ -136,4 +136,4 @@ std::string PipeReader::read_available() const {
 
 #endif
 
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 
 namespace fs = std::filesystem;
 
@@ -78,4 +78,4 @@ bool wait_for_window_showing(std::string_view text, std::chrono::milliseconds li
 void press_enter_on_window(const char* title);
 #endif
 
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e

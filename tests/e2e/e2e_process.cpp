@@ -1,9 +1,9 @@
-#include "tests/batch/e2e/e2e_process.h"
+#include "tests/e2e/e2e_process.h"
 
 #include <cerrno>
 #include <thread>
 
-#include "tests/batch/e2e/e2e_folders.h"
+#include "tests/e2e/e2e_folders.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,7 +17,7 @@
 extern char** environ;
 #endif
 
-namespace torva::batch::e2e {
+namespace torva::e2e {
 
 using namespace std::chrono_literals;
 
@@ -278,4 +278,4 @@ int exit_status_of_run(const fs::path& program, const std::vector<std::string>& 
   return process.exit_status();
 }
 
-}  // namespace torva::batch::e2e
+}  // namespace torva::e2e
