@@ -15,7 +15,7 @@ constexpr std::array<std::int32_t, 13> kDaysBefore = {0,   31,  59,  90,  120, 1
 
 // Rows 1 to n by ascending key when no two keys are equal; false (with
 // `rows` partly written) when some are. Distinct keys have one ascending
-// order, the one the kit's sort gives too, so only equal keys need its fixed
+// order, the one WSortInteger gives too, so only equal keys need its fixed
 // procedure. Each key's place is the count of keys below it, found without
 // a branch on the keys; the places of distinct keys are all different, and
 // equal keys share one, which tells them apart.

@@ -20,8 +20,8 @@ inline constexpr std::array<Column, 8> kTableColumns = {kDay1Water,   kDay4Water
 std::int32_t chronological_key(const fields::DataGroup& date);
 
 // rows[chemical][table column][j]: the 1-based row of that column whose event
-// date is the (j + 1)-th earliest; equal keys in the fixed order of the kit's
-// integer sort.
+// date is the (j + 1)-th earliest; equal keys in the fixed order of
+// WSortInteger (postproc/sort_integer.h).
 struct ChronologicalOrder {
   std::array<std::array<std::array<std::int32_t, kMaxYears>, kTableColumns.size()>, kMaxChemicals>
       rows{};
