@@ -1,6 +1,10 @@
 #include "postproc/read_ahead.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "kit/kit.h"
 
 namespace torva::postproc {
 
@@ -11,6 +15,12 @@ using kit::InputFile;
 // Plans made ahead of the one being written, per worker.
 constexpr std::size_t kPlansPerWorker = 4;
 constexpr unsigned kMostWorkers = 16;
+// The bytes a plan made ahead may be made from: several times a risk
+// report of the most chemicals and years. With the window's plans this
+// bounds the memory the reading ahead holds.
+constexpr std::size_t kMostBytesAhead = std::size_t{256} << 10;
+// The piece of the turn's bytes compared at a time.
+constexpr std::size_t kComparedPiece = std::size_t{64} << 10;
 
 int default_workers(const std::vector<std::string>& names) {
   if (names.size() < 2) return 0;
@@ -40,13 +50,18 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names, int workers) : names
   }
 }
 
-ReadAhead::~ReadAhead() {
+bool ReadAhead::stop() {
+  if (workers_.empty()) return false;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   room_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
+  slots_.clear();
+  window_ = 0;
+  return true;
 }
 
 void ReadAhead::work() {
@@ -72,19 +87,16 @@ ReadAhead::Slot ReadAhead::plan_ahead(const std::string& name,
   Slot made;
   try {
     if (!planner) planner = std::make_unique<ReportPlanner>();
-    const std::int64_t began = kit::clock_now();
-    InputFile file = InputFile::open(name, InputFile::Open::kOutOfTheWay);
+    InputFile file = InputFile::open(name, InputFile::Open::kPlainFileOnly);
     if (!file.is_open()) return made;
-    const std::optional<kit::FileStamp> before = file.stamp();
-    if (!before || !kit::settled_before(*before, began)) return made;
-    ReportPlan plan = planner->plan(name, file, &stopping_);
-    const std::optional<kit::FileStamp> after = file.stamp();
-    if (plan.file_failed || after != before) return made;
+    made.reading.cancelled = &stopping_;
+    made.reading.limit = kMostBytesAhead;
+    ReportPlan plan = planner->plan(name, file, &made.reading);
+    if (plan.file_failed) return Slot();
     made.plan = std::move(plan);
-    made.stamp = *before;
   } catch (...) {
     // A failure of the process (memory), not of the file.
-    made.plan.reset();
+    return Slot();
   }
   return made;
 }
@@ -107,14 +119,38 @@ ReadAhead::Slot ReadAhead::take_slot() {
   return slot;
 }
 
+bool ReadAhead::reads_as(InputFile& file, const ReadingAhead& reading) {
+  if (!compared_) compared_ = std::make_unique_for_overwrite<char[]>(kComparedPiece);
+  const std::string_view expected = reading.bytes;
+  std::size_t done = 0;
+  while (done < expected.size()) {
+    const std::span<char> piece(compared_.get(), std::min(kComparedPiece, expected.size() - done));
+    const std::size_t got = file.read(piece);
+    if (got == 0 || expected.substr(done, got) != std::string_view(piece.data(), got)) {
+      return false;
+    }
+    done += got;
+  }
+  if (!reading.end) return true;
+  char beyond = 0;
+  return file.read(std::span<char>(&beyond, 1)) == 0 && file.error() == 0;
+}
+
 ReportPlan ReadAhead::take() {
   const std::string& name = names_[taken_];
   InputFile file = InputFile::open(name, InputFile::Open::kLikeFopen);
+  if (!file.is_open() && kit::Kit::is_shortage(file.error()) && stop()) {
+    file = InputFile::open(name, InputFile::Open::kLikeFopen);
+  }
   if (!workers_.empty()) {
     Slot slot = take_slot();
-    if (slot.plan && file.is_open() && file.stamp() == slot.stamp) {
-      ++made_ahead_;
-      return std::move(*slot.plan);
+    // rewind(): a plain file, read from its start.
+    if (slot.plan && file.rewind()) {
+      if (reads_as(file, slot.reading)) {
+        ++made_ahead_;
+        return std::move(*slot.plan);
+      }
+      file.rewind();  // the turn's own bytes, from the start; a failure reads as one
     }
   } else {
     ++taken_;
