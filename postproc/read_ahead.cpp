@@ -1,8 +1,8 @@
 #include "postproc/read_ahead.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
-#include <string_view>
 
 #include "kit/kit.h"
 
@@ -13,19 +13,21 @@ namespace {
 using kit::InputFile;
 
 // Plans made ahead of the one being written, per worker.
-constexpr std::size_t kPlansPerWorker = 4;
-constexpr unsigned kMostWorkers = 16;
-// The bytes a plan made ahead may be made from: several times a risk
-// report of the most chemicals and years. With the window's plans this
-// bounds the memory the reading ahead holds.
-constexpr std::size_t kMostBytesAhead = std::size_t{256} << 10;
-// The piece of the turn's bytes compared at a time.
+constexpr std::size_t kPlansPerWorker = 8;
+// The writing on the main thread bounds the run: a risk report takes a
+// worker a fraction of the time its reports take to write. Two workers keep
+// well ahead; more only compete with the writing for the machine (memory,
+// the system's locks), which measured slower.
+constexpr unsigned kMostWorkers = 2;
+// The piece of the turn's bytes read at a time.
 constexpr std::size_t kComparedPiece = std::size_t{64} << 10;
 
 int default_workers(const std::vector<std::string>& names) {
   if (names.size() < 2) return 0;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<int>(std::min({cores, kMostWorkers, static_cast<unsigned>(names.size())}));
+  // One core is the writing's.
+  const unsigned spare_cores = std::max(1u, std::thread::hardware_concurrency()) - 1;
+  return static_cast<int>(
+      std::min({spare_cores, kMostWorkers, static_cast<unsigned>(names.size())}));
 }
 
 }  // namespace
@@ -90,7 +92,6 @@ ReadAhead::Slot ReadAhead::plan_ahead(const std::string& name,
     InputFile file = InputFile::open(name, InputFile::Open::kPlainFileOnly);
     if (!file.is_open()) return made;
     made.reading.cancelled = &stopping_;
-    made.reading.limit = kMostBytesAhead;
     ReportPlan plan = planner->plan(name, file, &made.reading);
     if (plan.file_failed) return Slot();
     made.plan = std::move(plan);
@@ -121,16 +122,16 @@ ReadAhead::Slot ReadAhead::take_slot() {
 
 bool ReadAhead::reads_as(InputFile& file, const ReadingAhead& reading) {
   if (!compared_) compared_ = std::make_unique_for_overwrite<char[]>(kComparedPiece);
-  const std::string_view expected = reading.bytes;
-  std::size_t done = 0;
-  while (done < expected.size()) {
-    const std::span<char> piece(compared_.get(), std::min(kComparedPiece, expected.size() - done));
-    const std::size_t got = file.read(piece);
-    if (got == 0 || expected.substr(done, got) != std::string_view(piece.data(), got)) {
-      return false;
-    }
-    done += got;
+  turn_bytes_.reset();
+  const std::uint64_t length = reading.taken.length();
+  while (turn_bytes_.length() < length) {
+    const std::size_t got = file.read(
+        std::span<char>(compared_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(
+                                             kComparedPiece, length - turn_bytes_.length()))));
+    if (got == 0) return false;
+    turn_bytes_.add(std::span<const char>(compared_.get(), got));
   }
+  if (turn_bytes_.value() != reading.taken.value()) return false;
   if (!reading.end) return true;
   char beyond = 0;
   return file.read(std::span<char>(&beyond, 1)) == 0 && file.error() == 0;

@@ -7,18 +7,19 @@
 // an open that fails then is the run's failure. A plan made ahead depends on
 // nothing but the bytes its reading took and whether that reading met the
 // end of the file; it is used only when the file opened in its turn reads
-// as those very bytes, up to where that reading stopped (and ends there
-// when it met the end). So a plan used is the one that the turn's own bytes
-// give. Otherwise, and for a file that is no plain file, the file opened in
-// its turn is read from its start and planned then.
+// as the same bytes (by their digest, ByteDigest), up to where that reading
+// stopped, and ends there when that reading met the end. So a plan used is
+// the one that the turn's own bytes give. Otherwise, and for a file that is
+// no plain file, the file opened in its turn is read from its start and
+// planned then.
 //
 // A worker opens nothing but plain files (a named pipe is never opened
-// ahead), holds at most a fixed number of bytes of each (a longer reading
-// is left to the turn), and gives up on any failure, which leaves the risk
-// report to its turn. Threads are an optimisation: when none can be
-// started, every risk report is read in its turn; stop() ends them at any
-// time, so that an open of the run's own that lacked descriptors or memory
-// can be made again without them.
+// ahead), holds a file's bytes no longer than its reader's fixed buffer
+// does, and gives up on any failure, which leaves the risk report to its
+// turn. Threads are an optimisation: when none can be started, every risk
+// report is read in its turn; stop() ends them at any time, so that an open
+// of the run's own that lacked descriptors or memory can be made again
+// without them.
 #pragma once
 
 #include <atomic>
@@ -32,13 +33,15 @@
 #include <vector>
 
 #include "kit/input_file.h"
+#include "postproc/byte_digest.h"
 #include "postproc/report_plan.h"
 
 namespace torva::postproc {
 
 class ReadAhead {
  public:
-  // As many workers as the machine has cores (none for a single risk report).
+  // Two workers, fewer on a machine of fewer than three cores (none on one
+  // core, and none for a single risk report).
   explicit ReadAhead(const std::vector<std::string>& names);
   // `workers` 0 plans each risk report when it is taken; so do as many as
   // cannot be started.
@@ -72,8 +75,8 @@ class ReadAhead {
   void work();
   Slot plan_ahead(const std::string& name, std::unique_ptr<ReportPlanner>& planner);
   Slot take_slot();
-  // True when the file's next bytes are those of the reading, and it ends
-  // after them where the reading met the end.
+  // True when the file's next bytes are those the reading took (by their
+  // digest), and it ends after them where the reading met the end.
   bool reads_as(kit::InputFile& file, const ReadingAhead& reading);
 
   const std::vector<std::string>& names_;
@@ -88,6 +91,7 @@ class ReadAhead {
   std::vector<std::thread> workers_;
   std::unique_ptr<ReportPlanner> own_planner_;  // plans made in turn
   std::unique_ptr<char[]> compared_;            // the turn's bytes, a piece at a time
+  ByteDigest turn_bytes_;                       // the digest of the turn's bytes
   std::size_t made_ahead_ = 0;
 };
 

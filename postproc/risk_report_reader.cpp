@@ -40,14 +40,9 @@ std::size_t RiskReportReader::FileBytes::read(std::span<char> buffer) {
   }
   const std::size_t got = file_->read(buffer);
   if (got == 0) error_ = file_->error();
-  if (ahead_ == nullptr) return got;
-  if (got == 0) {
-    ahead_->end = error_ == 0;
-  } else if (ahead_->bytes.size() + got > ahead_->limit) {
-    error_ = EFBIG;
-    return 0;
-  } else {
-    ahead_->bytes.append(buffer.data(), got);
+  if (ahead_ != nullptr) {
+    ahead_->taken.add(buffer.first(got));
+    ahead_->end = got == 0 && error_ == 0;
   }
   return got;
 }

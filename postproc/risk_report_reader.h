@@ -16,7 +16,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,20 +23,19 @@
 
 #include "fields/record_reader.h"
 #include "kit/input_file.h"
+#include "postproc/byte_digest.h"
 #include "postproc/risk_tables.h"
 
 namespace torva::postproc {
 
-// A reading made ahead of the risk report's turn. It keeps every byte it
-// takes from the file, in order, and whether a read met the end of the file
-// after them: what it gives depends on those alone, so that the turn can
-// tell by them whether it would give the same. It fails (as a failed read)
-// once `cancelled` is set, by any thread, or once it has taken more than
-// `limit` bytes.
+// A reading made ahead of the risk report's turn. It keeps the digest of
+// every byte it takes from the file, in order, and whether a read met the
+// end of the file after them: what it gives depends on those alone, so that
+// the turn can tell by them whether it would give the same. It fails (as a
+// failed read) once `cancelled` is set, by any thread.
 struct ReadingAhead {
   const std::atomic<bool>* cancelled = nullptr;
-  std::size_t limit = 0;
-  std::string bytes;
+  ByteDigest taken;
   bool end = false;
 };
 

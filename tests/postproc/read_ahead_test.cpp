@@ -106,8 +106,8 @@ TEST(ReadAhead, ChangesBeforeTheTurnShow) {
 // where the file still starts with the bytes read ahead: written again with
 // the same bytes, or grown after its last data row. One whose reading met
 // the end of the file, grown since, is planned again, as is one changed
-// within or cut short. A risk report longer before its last row than a
-// plan ahead may hold is planned in its turn.
+// within or cut short. A line longer than the reader's buffer, read in
+// pieces, makes no difference.
 TEST(ReadAhead, BytesReadAheadDecide) {
   TemporaryCurrentFolder folder;
   const std::string long_header(300 << 10, 'x');
@@ -121,7 +121,7 @@ TEST(ReadAhead, BytesReadAheadDecide) {
       {"c.rzk", chemicals(1, 12, 1), chemicals(1, 12), false},  // met the end, then the row came
       {"d.rzk", chemicals(3, 12), chemicals(3, 11) + rows(13, 13, 42), false},
       {"e.rzk", chemicals(3, 12), chemicals(3, 12).substr(0, 700), false},
-      {"f.rzk", long_header + "\n" + chemicals(1, 2), long_header + "\n" + chemicals(1, 2), false},
+      {"f.rzk", long_header + "\n" + chemicals(1, 2), long_header + "\n" + chemicals(1, 2), true},
   };
   std::vector<std::string> names;
   std::size_t used = 0;
@@ -136,7 +136,6 @@ TEST(ReadAhead, BytesReadAheadDecide) {
   for (const std::string& name : names) EXPECT_EQ(ahead.take(), plan_now(name)) << name;
   // A worker late to a risk report planned its changed bytes, which are used.
   EXPECT_GE(ahead.plans_made_ahead(), used);
-  EXPECT_LE(ahead.plans_made_ahead(), names.size() - 1);  // never f.rzk's
 }
 
 // Stopped at any point, the reading ahead leaves every later risk report to

@@ -244,7 +244,6 @@ TEST(RiskReportReader, CancelledReadingFails) {
   const std::atomic<bool> cancelled{true};
   ReadingAhead ahead;
   ahead.cancelled = &cancelled;
-  ahead.limit = 1 << 20;
   ASSERT_EQ(reader.open(file, &ahead).kind, Kind::kOk);
   const ReaderStep step = reader.scan_header();
   EXPECT_EQ(step.kind, Kind::kEndOfRun);
