@@ -50,12 +50,15 @@
 // system's own limits on POSIX) make the operation fail with kErrorNameTooLong.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace torva::kit {
@@ -184,11 +187,32 @@ class Kit {
   // The window kit error state: the code of the last failure, 0 for none.
   int error_state() const { return error_state_; }
 
+  // Helper threads of the program (reading ahead) hold descriptors and
+  // memory of their own. While a relief is set, an open that the program
+  // needs and that fails for want of them calls it; when the relief returns
+  // true it has freed what the helpers held, and the open is tried again, so
+  // that the program fails only where it would without them. The kit's own
+  // opens (the trace file, the reading of a folder) do so; callers that open
+  // files themselves ask relieve_shortage. Set, used and cleared on the
+  // program's main thread; nullptr clears it.
+  void set_shortage_relief(std::function<bool()> relief) { shortage_relief_ = std::move(relief); }
+  // True when `error`, the errno value of a failed open, is a shortage
+  // (is_shortage) and the relief freed something: the open is to be tried
+  // again.
+  bool relieve_shortage(int error) {
+    return is_shortage(error) && shortage_relief_ && shortage_relief_();
+  }
+  // Too many open files, in the process or the system, or too little memory.
+  static bool is_shortage(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOMEM;
+  }
+
  protected:
   void record_error(int code) { error_state_ = code; }
 
  private:
   int error_state_ = 0;
+  std::function<bool()> shortage_relief_;
 };
 
 // The kit of the platform this program was built for. One per process.

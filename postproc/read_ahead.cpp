@@ -1,6 +1,10 @@
 #include "postproc/read_ahead.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "kit/kit.h"
 
 namespace torva::postproc {
 
@@ -9,13 +13,21 @@ namespace {
 using kit::InputFile;
 
 // Plans made ahead of the one being written, per worker.
-constexpr std::size_t kPlansPerWorker = 4;
-constexpr unsigned kMostWorkers = 16;
+constexpr std::size_t kPlansPerWorker = 8;
+// The writing on the main thread bounds the run: a risk report takes a
+// worker a fraction of the time its reports take to write. Two workers keep
+// well ahead; more only compete with the writing for the machine (memory,
+// the system's locks), which measured slower.
+constexpr unsigned kMostWorkers = 2;
+// The piece of the turn's bytes read at a time.
+constexpr std::size_t kComparedPiece = std::size_t{64} << 10;
 
 int default_workers(const std::vector<std::string>& names) {
   if (names.size() < 2) return 0;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<int>(std::min({cores, kMostWorkers, static_cast<unsigned>(names.size())}));
+  // One core is the writing's.
+  const unsigned spare_cores = std::max(1u, std::thread::hardware_concurrency()) - 1;
+  return static_cast<int>(
+      std::min({spare_cores, kMostWorkers, static_cast<unsigned>(names.size())}));
 }
 
 }  // namespace
@@ -40,13 +52,18 @@ ReadAhead::ReadAhead(const std::vector<std::string>& names, int workers) : names
   }
 }
 
-ReadAhead::~ReadAhead() {
+bool ReadAhead::stop() {
+  if (workers_.empty()) return false;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   room_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
+  slots_.clear();
+  window_ = 0;
+  return true;
 }
 
 void ReadAhead::work() {
@@ -72,19 +89,15 @@ ReadAhead::Slot ReadAhead::plan_ahead(const std::string& name,
   Slot made;
   try {
     if (!planner) planner = std::make_unique<ReportPlanner>();
-    const std::int64_t began = kit::clock_now();
-    InputFile file = InputFile::open(name, InputFile::Open::kOutOfTheWay);
+    InputFile file = InputFile::open(name, InputFile::Open::kPlainFileOnly);
     if (!file.is_open()) return made;
-    const std::optional<kit::FileStamp> before = file.stamp();
-    if (!before || !kit::settled_before(*before, began)) return made;
-    ReportPlan plan = planner->plan(name, file, &stopping_);
-    const std::optional<kit::FileStamp> after = file.stamp();
-    if (plan.file_failed || after != before) return made;
+    made.reading.cancelled = &stopping_;
+    ReportPlan plan = planner->plan(name, file, &made.reading);
+    if (plan.file_failed) return Slot();
     made.plan = std::move(plan);
-    made.stamp = *before;
   } catch (...) {
     // A failure of the process (memory), not of the file.
-    made.plan.reset();
+    return Slot();
   }
   return made;
 }
@@ -107,14 +120,38 @@ ReadAhead::Slot ReadAhead::take_slot() {
   return slot;
 }
 
+bool ReadAhead::reads_as(InputFile& file, const ReadingAhead& reading) {
+  if (!compared_) compared_ = std::make_unique_for_overwrite<char[]>(kComparedPiece);
+  turn_bytes_.reset();
+  const std::uint64_t length = reading.taken.length();
+  while (turn_bytes_.length() < length) {
+    const std::size_t got = file.read(
+        std::span<char>(compared_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(
+                                             kComparedPiece, length - turn_bytes_.length()))));
+    if (got == 0) return false;
+    turn_bytes_.add(std::span<const char>(compared_.get(), got));
+  }
+  if (turn_bytes_.value() != reading.taken.value()) return false;
+  if (!reading.end) return true;
+  char beyond = 0;
+  return file.read(std::span<char>(&beyond, 1)) == 0 && file.error() == 0;
+}
+
 ReportPlan ReadAhead::take() {
   const std::string& name = names_[taken_];
   InputFile file = InputFile::open(name, InputFile::Open::kLikeFopen);
+  if (!file.is_open() && kit::Kit::is_shortage(file.error()) && stop()) {
+    file = InputFile::open(name, InputFile::Open::kLikeFopen);
+  }
   if (!workers_.empty()) {
     Slot slot = take_slot();
-    if (slot.plan && file.is_open() && file.stamp() == slot.stamp) {
-      ++made_ahead_;
-      return std::move(*slot.plan);
+    // rewind(): a plain file, read from its start.
+    if (slot.plan && file.rewind()) {
+      if (reads_as(file, slot.reading)) {
+        ++made_ahead_;
+        return std::move(*slot.plan);
+      }
+      file.rewind();  // the turn's own bytes, from the start; a failure reads as one
     }
   } else {
     ++taken_;

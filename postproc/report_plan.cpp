@@ -5,11 +5,10 @@
 
 namespace torva::postproc {
 
-ReportPlan ReportPlanner::plan(const std::string& name, kit::InputFile& file,
-                               const std::atomic<bool>* cancelled) {
+ReportPlan ReportPlanner::plan(const std::string& name, kit::InputFile& file, ReadingAhead* ahead) {
   ReportPlan plan;
   RiskReportReader reader(name, tables_);
-  plan.front = reader.open(file, cancelled);
+  plan.front = reader.open(file, ahead);
   if (plan.front.kind == ReaderStep::Kind::kOk) plan.front = reader.scan_header();
   plan.chemical_count = tables_.chemical_count;
   plan.file_failed = reader.file_failed();

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,10 +42,9 @@ struct ReportPlan {
 class ReportPlanner {
  public:
   // The plan of the risk report of this name from the file as opened for it
-  // (a file that could not be opened gives the plan of that failure). Once
-  // `cancelled` (when given) is set, by any thread, the reading fails.
-  ReportPlan plan(const std::string& name, kit::InputFile& file,
-                  const std::atomic<bool>* cancelled = nullptr);
+  // (a file that could not be opened gives the plan of that failure); made
+  // ahead of its turn when `ahead` is given.
+  ReportPlan plan(const std::string& name, kit::InputFile& file, ReadingAhead* ahead = nullptr);
 
  private:
   RiskTables tables_;

@@ -51,6 +51,10 @@ StreamOutcome ReportStreams::open(int position, const std::string& name) {
   const std::string& file_name = stored ? *stored : name;
   errno = 0;
   std::FILE* file = std::fopen(file_name.c_str(), "wb");
+  if (file == nullptr && kit_.relieve_shortage(errno)) {
+    errno = 0;
+    file = std::fopen(file_name.c_str(), "wb");
+  }
   if (file == nullptr) {
     const int error = errno;
     // A report file that may only be read is a write failure; anything else

@@ -50,7 +50,9 @@ class ReportStreams {
   // created or replaced (emptied).
   // A read-only file is a write failure (it keeps its content); any other
   // failure to open, a file that another program holds included, is
-  // kCannotOpen. After a failure the stream is closed.
+  // kCannotOpen. An open that lacked descriptors or memory is made again
+  // when the kit's shortage relief frees some. After a failure the stream is
+  // closed.
   StreamOutcome open(int position, const std::string& name);
 
   // Appends the text (whole lines) to the stream's file in one write.

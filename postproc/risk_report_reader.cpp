@@ -33,12 +33,17 @@ ReaderStep RiskReportReader::stop(std::string_view place, const ReadOutcome& out
 
 std::size_t RiskReportReader::FileBytes::read(std::span<char> buffer) {
   if (error_ != 0) return 0;
-  if (cancelled_ != nullptr && cancelled_->load(std::memory_order_relaxed)) {
+  if (ahead_ != nullptr && ahead_->cancelled != nullptr &&
+      ahead_->cancelled->load(std::memory_order_relaxed)) {
     error_ = ECANCELED;
     return 0;
   }
   const std::size_t got = file_->read(buffer);
   if (got == 0) error_ = file_->error();
+  if (ahead_ != nullptr) {
+    ahead_->taken.add(buffer.first(got));
+    ahead_->end = got == 0 && error_ == 0;
+  }
   return got;
 }
 
@@ -48,14 +53,14 @@ std::optional<ReaderStep> RiskReportReader::read_failure() const {
                                          std::strerror(bytes_.error())};
 }
 
-ReaderStep RiskReportReader::open(kit::InputFile& file, const std::atomic<bool>* cancelled) {
+ReaderStep RiskReportReader::open(kit::InputFile& file, ReadingAhead* ahead) {
   tables_.chemical_count = 1;
   if (!file.is_open()) {
     open_error_ = file.error() != 0 ? file.error() : ENOENT;
     return {Kind::kEndOfRun,
             "kaldo: cannot open risk report " + name_ + ": " + std::strerror(open_error_)};
   }
-  bytes_.attach(file, cancelled);
+  bytes_.attach(file, ahead);
   records_.emplace(bytes_);
   tables_.year_count = 0;
   tables_.average_sum = 0.0f;

@@ -23,9 +23,21 @@
 
 #include "fields/record_reader.h"
 #include "kit/input_file.h"
+#include "postproc/byte_digest.h"
 #include "postproc/risk_tables.h"
 
 namespace torva::postproc {
+
+// A reading made ahead of the risk report's turn. It keeps the digest of
+// every byte it takes from the file, in order, and whether a read met the
+// end of the file after them: what it gives depends on those alone, so that
+// the turn can tell by them whether it would give the same. It fails (as a
+// failed read) once `cancelled` is set, by any thread.
+struct ReadingAhead {
+  const std::atomic<bool>* cancelled = nullptr;
+  ByteDigest taken;
+  bool end = false;
+};
 
 struct ReaderStep {
   enum class Kind {
@@ -48,11 +60,10 @@ class RiskReportReader {
 
   // Sets the chemical count to 1; when the file is open, clears the tables,
   // the year count and the sum and reads from it from then on. kEndOfRun
-  // (with a message) when the file could not be opened. The file must
-  // outlive the reader. Once `cancelled` (when given) is set, by any thread,
-  // the file reads as failed. The steps below end the run (kEndOfRun, with a
-  // message) when the file cannot be read on.
-  ReaderStep open(kit::InputFile& file, const std::atomic<bool>* cancelled = nullptr);
+  // (with a message) when the file could not be opened. The file, and
+  // `ahead` when given, must outlive the reader. The steps below end the run
+  // (kEndOfRun, with a message) when the file cannot be read on.
+  ReaderStep open(kit::InputFile& file, ReadingAhead* ahead = nullptr);
 
   // Scans the header lines up to the data marker and the line after it.
   // kEndOfRun (with a message) at an end of the file before the marker; kStop
@@ -68,24 +79,24 @@ class RiskReportReader {
   // chemicals either one is a stop.
   ReaderStep read_rows(bool& row_failed);
 
-  // True when the file could not be opened or read, or the reading was
-  // cancelled: what the steps gave depends on more than the file's content.
+  // True when the file could not be opened or read, or a reading ahead
+  // failed: what the steps gave depends on more than the file's content.
   bool file_failed() const { return open_error_ != 0 || bytes_.error() != 0; }
 
  private:
   // The file's bytes for the record reader; a failed read ends them.
   class FileBytes final : public fields::ByteSource {
    public:
-    void attach(kit::InputFile& file, const std::atomic<bool>* cancelled) {
+    void attach(kit::InputFile& file, ReadingAhead* ahead) {
       file_ = &file;
-      cancelled_ = cancelled;
+      ahead_ = ahead;
     }
     std::size_t read(std::span<char> buffer) override;
     int error() const { return error_; }
 
    private:
     kit::InputFile* file_ = nullptr;
-    const std::atomic<bool>* cancelled_ = nullptr;
+    ReadingAhead* ahead_ = nullptr;
     int error_ = 0;
   };
 

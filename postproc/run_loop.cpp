@@ -21,6 +21,12 @@ using Kind = ReaderStep::Kind;
 // How the handling of one risk report ended.
 enum class Next { kNextReport, kEndOfRun, kStop };
 
+// Clears the kit's shortage relief as the read-ahead it calls ends.
+struct ReliefCleared {
+  kit::Kit& kit;
+  ~ReliefCleared() { kit.set_shortage_relief(nullptr); }
+};
+
 class Run {
  public:
   Run(kit::Kit& kit, std::ostream& diagnostics) : kit_(kit), diagnostics_(diagnostics) {}
@@ -53,8 +59,12 @@ class Run {
   }
 
   // The risk reports in listing order, until one ends the run or the program.
+  // An open of the run's own that lacks descriptors or memory stops the
+  // reading ahead, whose workers may hold them, and is made again.
   Next write_all(const std::vector<std::string>& names) {
     ReadAhead plans(names);
+    kit_.set_shortage_relief([&plans] { return plans.stop(); });
+    const ReliefCleared cleared{kit_};
     for (const std::string& name : names) {
       const Next next = write(name, plans.take());
       if (next != Next::kNextReport) return next;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a command of this project needs, those
 # that are missing only (apt-get; through sudo when not run as root):
-#   scripts/setup.sh main    CMake, Ninja and a C++20 compiler: the programs
-#                            and the main job (scripts/run-example.sh)
+#   scripts/setup.sh main    CMake, Ninja, a C++20 compiler and the xxHash
+#                            header: the programs and the main job
+#                            (scripts/run-example.sh)
 #   scripts/setup.sh tests   also GoogleTest, clang, mingw-w64, wine and the
 #                            X tools: every preset and test (scripts/test-all.sh)
 set -euo pipefail
-main=(cmake ninja-build g++)
+main=(cmake ninja-build g++ libxxhash-dev)
 tests=("${main[@]}" clang clang-format libclang-rt-14-dev libgtest-dev googletest libbenchmark-dev
        g++-mingw-w64-x86-64-posix wine64 xvfb xauth xdotool)
 what=${1:-}

@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,41 +10,52 @@ namespace torva::kit {
 
 namespace {
 
-std::int64_t nanoseconds(const timespec& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+int open_retrying(const char* path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path, flags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
-int descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+// The plain file of this name opened for reading, or -1 with errno set. An
+// O_PATH descriptor opens nothing of the entry itself (a named pipe's
+// writer is not let go, a device's driver not called); the file it names is
+// then opened for reading through its entry under /proc, which is that very
+// file whatever happens to the name meanwhile.
+int open_plain_file(const char* name) {
+  const int path_fd = open_retrying(name, O_PATH | O_CLOEXEC);
+  if (path_fd < 0) return -1;
+  struct stat status {};
+  int fd = -1;
+  if (fstat(path_fd, &status) != 0) {
+    // errno says why
+  } else if (!S_ISREG(status.st_mode)) {
+    errno = EINVAL;
+  } else {
+    const std::string self = "/proc/self/fd/" + std::to_string(path_fd);
+    fd = open_retrying(self.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  const int error = errno;
+  ::close(path_fd);
+  errno = error;
+  return fd;
+}
 
 }  // namespace
 
-std::int64_t clock_now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return nanoseconds(now);
-}
-
 InputFile InputFile::open(const std::string& name, Open how) {
   InputFile file;
-  // O_RDONLY is fopen's "rb". Out of the way, a named pipe must not hold the
-  // opener, and only a plain file is kept.
-  const int flags = O_RDONLY | O_CLOEXEC | (how == Open::kOutOfTheWay ? O_NONBLOCK : 0);
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags);
-  } while (fd < 0 && errno == EINTR);
+  // O_RDONLY is fopen's "rb".
+  const int fd = how == Open::kPlainFileOnly ? open_plain_file(name.c_str())
+                                             : open_retrying(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     file.error_ = errno;
     return file;
   }
   file.handle_ = fd;
-  if (how == Open::kOutOfTheWay) {
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-      file = InputFile();
-      file.error_ = EINVAL;
-    }
-  }
   return file;
 }
 
@@ -55,7 +65,7 @@ void InputFile::close() {
 }
 
 std::size_t InputFile::read(std::span<char> buffer) {
-  if (!is_open() || buffer.empty()) return 0;
+  if (!is_open() || buffer.empty() || error_ != 0) return 0;
   for (;;) {
     const ssize_t got = ::read(descriptor(handle_), buffer.data(), buffer.size());
     if (got >= 0) return static_cast<std::size_t>(got);
@@ -66,13 +76,17 @@ std::size_t InputFile::read(std::span<char> buffer) {
   }
 }
 
-std::optional<FileStamp> InputFile::stamp() const {
+bool InputFile::rewind() {
   struct stat status {};
-  if (!is_open() || fstat(descriptor(handle_), &status) != 0) return std::nullopt;
-  return FileStamp{static_cast<std::uint64_t>(status.st_dev),
-                   static_cast<std::uint64_t>(status.st_ino),
-                   static_cast<std::uint64_t>(status.st_size), nanoseconds(status.st_mtim),
-                   nanoseconds(status.st_ctim)};
+  if (!is_open() || fstat(descriptor(handle_), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  if (lseek(descriptor(handle_), 0, SEEK_SET) != 0) {
+    error_ = errno;
+    return false;
+  }
+  error_ = 0;
+  return true;
 }
 
 }  // namespace torva::kit

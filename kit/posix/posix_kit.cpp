@@ -217,10 +217,12 @@ bool PosixKit::file_exists(std::string_view name) {
 
 std::vector<std::string> PosixKit::entry_names() {
   std::vector<posix::DirEntry> entries;
-  if (const int err = posix::entries_matching("", "*", posix::FolderRead::kDirect, entries);
-      err != 0) {
-    fail(err);
+  int err = posix::entries_matching("", "*", posix::FolderRead::kDirect, entries);
+  if (err != 0 && relieve_shortage(err)) {
+    entries.clear();
+    err = posix::entries_matching("", "*", posix::FolderRead::kDirect, entries);
   }
+  if (err != 0) fail(err);
   std::vector<std::string> names;
   names.reserve(entries.size());
   for (posix::DirEntry& entry : entries) names.push_back(std::move(entry.name));
@@ -285,14 +287,24 @@ void PosixKit::message_box(Icon, std::string_view text, std::string_view caption
   }
 }
 
-// Looked up once per process: read the folder rather than index it.
+// Looked up once per process: read the folder rather than index it. A
+// lookup or open that fails for a shortage the program's helpers may cause
+// is made again once they are stopped.
 int PosixKit::open_trace_file() {
   for (const char* name : {"debug", "debug.txt", "debug.dat"}) {
-    const std::string path =
-        posix::entry_ignoring_case("", name, posix::FolderRead::kDirect).value_or(name);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    fail(errno);
+    for (;;) {
+      int folder_error = 0;
+      const std::optional<std::string> entry =
+          posix::entry_ignoring_case("", name, posix::FolderRead::kDirect, &folder_error);
+      if (relieve_shortage(folder_error)) continue;
+      const int fd =
+          ::open(entry.value_or(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd >= 0) return fd;
+      const int error = errno;
+      if (relieve_shortage(error)) continue;
+      fail(error);
+      break;
+    }
   }
   return -1;
 }

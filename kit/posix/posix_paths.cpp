@@ -41,7 +41,8 @@ std::string to_posix_path(std::string_view windows_path) {
 }
 
 std::optional<std::string> entry_ignoring_case(const std::string& folder, std::string_view name,
-                                               FolderRead how) {
+                                               FolderRead how, int* folder_error) {
+  if (folder_error != nullptr) *folder_error = 0;
   std::string exact = folder;
   if (!exact.empty() && exact.back() != '/') exact += '/';
   exact += name;
@@ -49,7 +50,9 @@ std::optional<std::string> entry_ignoring_case(const std::string& folder, std::s
   if (lstat(exact.c_str(), &info) == 0) return std::string(name);
 
   std::vector<DirEntry> same;
-  if (entries_named(folder, name, how, same) != 0 || same.empty()) return std::nullopt;
+  const int error = entries_named(folder, name, how, same);
+  if (error != 0 && folder_error != nullptr) *folder_error = error;
+  if (error != 0 || same.empty()) return std::nullopt;
   const auto first = std::min_element(same.begin(), same.end(),
                                       [](const auto& a, const auto& b) { return a.name < b.name; });
   return std::move(first->name);

@@ -22,9 +22,11 @@ std::string to_posix_path(std::string_view windows_path);
 
 // The name of the entry of the folder that equals name ignoring letter case:
 // name itself when it exists as written, else the first such entry in byte
-// order; nothing when there is none or the folder cannot be read.
+// order; nothing when there is none or the folder cannot be read (then
+// *folder_error, when given, is set to the errno of that failure; else 0).
 std::optional<std::string> entry_ignoring_case(const std::string& folder, std::string_view name,
-                                               FolderRead how = FolderRead::kIndexed);
+                                               FolderRead how = FolderRead::kIndexed,
+                                               int* folder_error = nullptr);
 
 // The path with each part replaced by the existing entry of that name
 // ignoring letter case (entry_ignoring_case). Parts from the first missing

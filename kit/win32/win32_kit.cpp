@@ -175,7 +175,12 @@ std::string Win32Kit::argument(int n) {
 
 std::vector<win32::FoundEntry> Win32Kit::search(const std::string& mask) {
   std::vector<win32::FoundEntry> found;
-  if (!win32::search_folder(mask, &found)) {
+  bool searched = win32::search_folder(mask, &found);
+  if (!searched && relieve_shortage(win32::errno_from_win32(GetLastError()))) {
+    found.clear();
+    searched = win32::search_folder(mask, &found);
+  }
+  if (!searched) {
     found.clear();
     if (GetLastError() != ERROR_FILE_NOT_FOUND) fail();
   }
@@ -342,12 +347,21 @@ void Win32Kit::message_box(Icon icon, std::string_view text, std::string_view ca
 }
 
 // Other processes may read the trace file while it is open, but not write it.
+HANDLE create_trace_file(const char* name) {
+  return CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 void Win32Kit::trace_line(std::string_view line) {
   if (!trace_tried_) {
     trace_tried_ = true;
     for (const char* name : {"debug", "debug.txt", "debug.dat"}) {
-      trace_file_ = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+      trace_file_ = create_trace_file(name);
+      // A shortage that the program's helpers may cause: made again once they are stopped.
+      if (trace_file_ == INVALID_HANDLE_VALUE &&
+          relieve_shortage(win32::errno_from_win32(GetLastError()))) {
+        trace_file_ = create_trace_file(name);
+      }
       if (trace_file_ != INVALID_HANDLE_VALUE) break;
       fail();
     }

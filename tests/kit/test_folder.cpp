@@ -1,12 +1,9 @@
 #include "tests/kit/test_folder.h"
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,8 +11,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
-
-#include "kit/input_file.h"
 
 namespace torva::kit::test {
 
@@ -70,16 +65,6 @@ void make_read_only(const fs::path& path) {
 
 void make_executable(const fs::path& path) {
   fs::permissions(path, fs::perms::owner_exec, fs::perm_options::add);
-}
-
-bool wait_until_settled(const std::string& name) {
-  const InputFile file = InputFile::open(name, InputFile::Open::kLikeFopen);
-  const std::optional<FileStamp> stamp = file.stamp();
-  for (int look = 0; stamp && look < 1000; ++look) {
-    if (settled_before(*stamp, clock_now())) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
 }
 
 fs::path own_folder() {

@@ -50,12 +50,6 @@ void make_read_only(const std::filesystem::path& path);
 // Lets the owner run the file as a program (POSIX; nothing on Win32).
 void make_executable(const std::filesystem::path& path);
 
-// Waits until the times of the file (a name as kit::InputFile takes it) are
-// old enough that any later change must show in them
-// (kit::settled_before), so that a plan of it made ahead can be used; false
-// when it cannot be opened or does not get there within ten seconds.
-bool wait_until_settled(const std::string& name);
-
 // The folder of the running test program.
 std::filesystem::path own_folder();
 

@@ -35,14 +35,9 @@ ReportPlan plan_now(const std::string& name) {
   return ReportPlanner().plan(name, file);
 }
 
-// Waits until the files' stamps are old enough for plans made ahead to be
-// used (a file changed just before it is read ahead is read in its turn).
-void wait_until_settled(const std::vector<std::string>& names) {
-  for (const std::string& name : names) kit::test::wait_until_settled(name);
-}
-
 // Gives the workers time to make their plans ahead. The tests hold without
-// it; with it they also pass through the plans made ahead.
+// it; with it they also pass through the plans made ahead, and the changes
+// after it come after the reading ahead.
 void let_workers_run() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
 // Whatever the number of workers, each plan is the one made in turn: every
@@ -69,7 +64,6 @@ TEST(ReadAhead, PlansEqualThoseMadeInTurn) {
   for (const std::string& name : names) expected.push_back(plan_now(name));
   ASSERT_TRUE(expected[1].trace.has_value());
   ASSERT_EQ(expected[3].front.kind, ReaderStep::Kind::kEndOfRun);
-  wait_until_settled(names);
 
   for (const int workers : {0, 1, 3, 16}) {
     ReadAhead ahead(names, workers);
@@ -91,7 +85,6 @@ TEST(ReadAhead, ChangesBeforeTheTurnShow) {
   for (const std::string& name : names) {
     if (name != "late.rzk") write_file(kit::file_path(name), chemicals(1, 12));
   }
-  wait_until_settled(names);
   ReadAhead ahead(names, 2);
   EXPECT_EQ(ahead.take(), plan_now("a.rzk"));
   let_workers_run();
@@ -107,10 +100,69 @@ TEST(ReadAhead, ChangesBeforeTheTurnShow) {
   EXPECT_EQ(ahead.plans_made_ahead(), 1u);  // a.rzk's
 }
 
+// Only the bytes that the reading ahead took decide. Each risk report below
+// is changed after its plan was made ahead and before its turn; every plan
+// taken is the one its bytes in the turn give. A plan made ahead is used
+// where the file still starts with the bytes read ahead: written again with
+// the same bytes, or grown after its last data row. One whose reading met
+// the end of the file, grown since, is planned again, as is one changed
+// within or cut short. A line longer than the reader's buffer, read in
+// pieces, makes no difference.
+TEST(ReadAhead, BytesReadAheadDecide) {
+  TemporaryCurrentFolder folder;
+  const std::string long_header(300 << 10, 'x');
+  const struct {
+    const char* name;
+    std::string before, after;
+    bool ahead_used;
+  } cases[] = {
+      {"a.rzk", chemicals(2, 12), chemicals(2, 12), true},
+      {"b.rzk", chemicals(2, 12), chemicals(2, 12) + "tail\n", true},
+      {"c.rzk", chemicals(1, 12, 1), chemicals(1, 12), false},  // met the end, then the row came
+      {"d.rzk", chemicals(3, 12), chemicals(3, 11) + rows(13, 13, 42), false},
+      {"e.rzk", chemicals(3, 12), chemicals(3, 12).substr(0, 700), false},
+      {"f.rzk", long_header + "\n" + chemicals(1, 2), long_header + "\n" + chemicals(1, 2), true},
+  };
+  std::vector<std::string> names;
+  std::size_t used = 0;
+  for (const auto& c : cases) {
+    write_file(c.name, c.before);
+    names.push_back(c.name);
+    used += c.ahead_used ? 1 : 0;
+  }
+  ReadAhead ahead(names, 2);
+  let_workers_run();
+  for (const auto& c : cases) write_file(c.name, c.after);
+  for (const std::string& name : names) EXPECT_EQ(ahead.take(), plan_now(name)) << name;
+  // A worker late to a risk report planned its changed bytes, which are used.
+  EXPECT_GE(ahead.plans_made_ahead(), used);
+}
+
+// Stopped at any point, the reading ahead leaves every later risk report to
+// its turn; stopping twice does nothing more.
+TEST(ReadAhead, StopLeavesTheRestToTheirTurn) {
+  TemporaryCurrentFolder folder;
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    names.push_back(std::to_string(10 + i) + ".rzk");
+    write_file(names.back(), chemicals(1 + i % 3, 5 + i));
+  }
+  for (const std::size_t stop_after : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+    ReadAhead ahead(names, 3);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i == stop_after) {
+        EXPECT_TRUE(ahead.stop());
+        EXPECT_FALSE(ahead.stop());
+      }
+      EXPECT_EQ(ahead.take(), plan_now(names[i])) << names[i] << " stopped after " << stop_after;
+    }
+    EXPECT_LE(ahead.plans_made_ahead(), stop_after);
+  }
+}
+
 #ifndef _WIN32
 // A change made through another name of the file, of the same size and
-// with the time of writing set back, still gives the file a new time of
-// change: the risk report is read again in its turn.
+// with the time of writing set back: the risk report's bytes tell.
 TEST(ReadAhead, RiskReportWithAnotherNameIsReadInItsTurn) {
   TemporaryCurrentFolder folder;
   write_file("a.rzk", chemicals(1, 12));
@@ -118,7 +170,6 @@ TEST(ReadAhead, RiskReportWithAnotherNameIsReadInItsTurn) {
   fs::create_hard_link("b.rzk", "other name");
   const auto written = fs::last_write_time("b.rzk");
   const std::vector<std::string> names = {"a.rzk", "b.rzk"};
-  wait_until_settled(names);
   ReadAhead ahead(names, 1);
   EXPECT_EQ(ahead.take(), plan_now("a.rzk"));
   let_workers_run();

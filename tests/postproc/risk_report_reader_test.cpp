@@ -242,7 +242,9 @@ TEST(RiskReportReader, CancelledReadingFails) {
   kit::InputFile file = kit::InputFile::open("a.rzk", kit::InputFile::Open::kLikeFopen);
   RiskReportReader reader("a.rzk", tables);
   const std::atomic<bool> cancelled{true};
-  ASSERT_EQ(reader.open(file, &cancelled).kind, Kind::kOk);
+  ReadingAhead ahead;
+  ahead.cancelled = &cancelled;
+  ASSERT_EQ(reader.open(file, &ahead).kind, Kind::kOk);
   const ReaderStep step = reader.scan_header();
   EXPECT_EQ(step.kind, Kind::kEndOfRun);
   EXPECT_EQ(step.message.rfind("kaldo: cannot read risk report a.rzk: ", 0), 0u) << step.message;
