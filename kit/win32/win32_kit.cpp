@@ -116,15 +116,14 @@ class Win32Kit final : public Kit {
     return false;
   }
   void copy_between(const std::string& source, const std::string& target);
-  // The system's folder search for the mask, in its order; a search that
-  // fails for another reason than finding nothing records the error.
-  std::vector<win32::FoundEntry> search(const std::string& mask);
+  // The system's folder search for the mask, in its order (nothing when
+  // nothing matches). False when the search could not begin for another
+  // reason than finding nothing, with the error recorded.
+  bool search(const std::string& mask, std::vector<win32::FoundEntry>* found);
   // The entries of that search whose long names match the mask by the
   // program's pattern rule (names/name_pattern.h). The system's search also
   // matches the 8.3 short name that it keeps for a long name ("*.err" finds
-  // "model.errata" as "MODEL~1.ERR"), which must never select a file. False
-  // when the search could not begin for another reason than finding
-  // nothing, with the error recorded.
+  // "model.errata" as "MODEL~1.ERR"), which must never select a file.
   bool search_long_names(const std::string& mask, std::vector<win32::FoundEntry>* matches);
 
   HWND root_ = nullptr;
@@ -173,27 +172,22 @@ std::string Win32Kit::argument(int n) {
   return words[static_cast<std::size_t>(n)];
 }
 
-std::vector<win32::FoundEntry> Win32Kit::search(const std::string& mask) {
-  std::vector<win32::FoundEntry> found;
-  bool searched = win32::search_folder(mask, &found);
+bool Win32Kit::search(const std::string& mask, std::vector<win32::FoundEntry>* found) {
+  bool searched = win32::search_folder(mask, found);
   if (!searched && relieve_shortage(win32::errno_from_win32(GetLastError()))) {
-    found.clear();
-    searched = win32::search_folder(mask, &found);
+    found->clear();
+    searched = win32::search_folder(mask, found);
   }
-  if (!searched) {
-    found.clear();
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) fail();
-  }
-  return found;
+  if (searched) return true;
+  found->clear();
+  if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+  fail();
+  return false;
 }
 
 bool Win32Kit::search_long_names(const std::string& mask, std::vector<win32::FoundEntry>* matches) {
   std::vector<win32::FoundEntry> found;
-  if (!win32::search_folder(mask, &found)) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
-    fail();
-    return false;
-  }
+  if (!search(mask, &found)) return false;
   for (win32::FoundEntry& entry : found) {
     if (name_matches(mask, win32::code_page_name(entry.name))) matches->push_back(std::move(entry));
   }
@@ -215,8 +209,10 @@ std::vector<std::string> Win32Kit::list_files(std::string_view pattern) {
 }
 
 std::vector<std::string> Win32Kit::entry_names() {
+  std::vector<win32::FoundEntry> found;
+  search("*", &found);
   std::vector<std::string> names;
-  for (const win32::FoundEntry& entry : search("*")) {
+  for (const win32::FoundEntry& entry : found) {
     if (entry.name != L"." && entry.name != L"..")
       names.push_back(win32::code_page_name(entry.name));
   }
