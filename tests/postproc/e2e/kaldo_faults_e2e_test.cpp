@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "names/letter_case.h"
 #include "postproc/run_loop.h"
 #include "tests/e2e/e2e_faults.h"
 #include "tests/e2e/e2e_folders.h"
@@ -323,9 +322,10 @@ TEST_F(KaldoFaults, ThePlatformDecidesWhichReportNamesAreOne) {
     fs::copy_file(sources_ / "A.RZK", folder / utf8_path(run + ".rzk"));
     write_file(folder / utf8_path(existing), "an earlier report");
     const std::string wanted = run + "_parent.txt";
-    const bool one_file = kit::file_system_decides_letter_case()
-                              ? fs::exists(folder / utf8_path(wanted))
-                              : names::same_name_ignoring_case(wanted, existing);
+    // On Linux every pair is one name: its two spellings have one simple
+    // uppercase form. On Windows the file system is asked.
+    const bool one_file =
+        !kit::file_system_decides_letter_case() || fs::exists(folder / utf8_path(wanted));
     FolderSnapshot expected = snapshot(folder);
     const FolderSnapshot beside = snapshot(folder.parent_path(), folder);
 
